@@ -1,0 +1,55 @@
+#include "app/Application.h"
+
+#include "foundation/Platform.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSettings>
+
+namespace {
+
+class DesktopPlatform final : public PlatformServices
+{
+public:
+    std::optional<QString> chooseFile(const QString &title, const QStringList &nameFilters) override
+    {
+        QFileDialog dialog(nullptr, title);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+} // namespace
+
+namespace NabrioApp {
+
+void prepareProcess()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Nabrio"));
+    QCoreApplication::setApplicationName(QStringLiteral("NabrioIPTVPlayer"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(NABRIO_VERSION));
+}
+
+void configureApplication()
+{
+    QSettings defaults;
+    if (!defaults.contains(QStringLiteral("NSInitialToolTipDelay")))
+        defaults.setValue(QStringLiteral("NSInitialToolTipDelay"), 250);
+    Platform::setServices(std::make_shared<DesktopPlatform>());
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
+{
+    engine.load(QUrl(QStringLiteral("qrc:/Nabrio/qml/Main.qml")));
+    const auto roots = engine.rootObjects();
+    if (roots.isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(roots.constFirst());
+}
+
+} // namespace NabrioApp

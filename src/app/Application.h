@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace NabrioApp {
+
+inline constexpr const char *windowTitle = "Nabrio IPTV Player";
+
+// Application-wide setup that must run before the QApplication exists.
+void prepareProcess();
+
+// Names, user defaults and platform services; call once after the QApplication exists.
+void configureApplication();
+
+// Loads the main window into the engine; returns it, or nullptr when QML failed to load.
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine);
+
+} // namespace NabrioApp

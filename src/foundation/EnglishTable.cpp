@@ -1,0 +1,9 @@
+#include "foundation/EnglishTable.h"
+
+const std::vector<TextPair> &englishTextPairs()
+{
+    static const std::vector<TextPair> pairs = {
+        {"Ajustes", "Settings"},
+    };
+    return pairs;
+}

@@ -1,0 +1,129 @@
+#include "foundation/AppPaths.h"
+#include "foundation/JSONStore.h"
+#include "foundation/Notifications.h"
+#include "foundation/Platform.h"
+
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+class JSONStoreTest : public QObject
+{
+    Q_OBJECT
+
+    TestDataFolder m_data;
+
+private Q_SLOTS:
+    void dataFolderComesFromTheEnvironmentAndIsPrivate()
+    {
+        QCOMPARE(AppPaths::folder(), QDir::cleanPath(m_data.path()));
+        QVERIFY(QFileInfo(AppPaths::folder()).isDir());
+        QCOMPARE(AppPaths::file(QStringLiteral("settings.json")), AppPaths::folder() + QStringLiteral("/settings.json"));
+    }
+
+    void newFolderIsCreatedOwnerOnly()
+    {
+        QTemporaryDir parent;
+        const QString target = parent.filePath(QStringLiteral("a/b/NabrioIPTVPlayer"));
+        QVERIFY(AppPaths::createPrivateFolder(target));
+        QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    void encoderSortsKeysAndPrettyPrints()
+    {
+        const QJsonObject object{{"zeta", 1}, {"alpha", QJsonArray{1, 2}}, {"mid", "x"}};
+        const QByteArray text = JSONStore::encode(object);
+        QVERIFY(text.indexOf("\"alpha\"") < text.indexOf("\"mid\""));
+        QVERIFY(text.indexOf("\"mid\"") < text.indexOf("\"zeta\""));
+        QVERIFY(text.contains('\n'));
+    }
+
+    void writeIsAtomicAndReadable()
+    {
+        const QString path = AppPaths::file(QStringLiteral("x/state.json"));
+        QVERIFY(JSONStore::write(path, QJsonObject{{"a", 1}}));
+        QCOMPARE(JSONStore::read(path)->toObject().value("a").toInt(), 1);
+        QVERIFY(JSONStore::write(path, QJsonArray{1, 2, 3}));
+        QCOMPARE(JSONStore::read(path)->toArray().size(), 3);
+        // No temporary files are left beside it.
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList{"state.json"});
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString folder = AppPaths::file(QStringLiteral("readonly"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/keep.json");
+        QVERIFY(JSONStore::write(path, QJsonObject{{"v", 1}}));
+        // A path whose parent is a file cannot be written; the existing file stays whole.
+        QVERIFY(!JSONStore::write(path + QStringLiteral("/child.json"), QJsonObject{{"v", 2}}));
+        QCOMPARE(JSONStore::read(path)->toObject().value("v").toInt(), 1);
+    }
+
+    void unreadableFilesGiveNothing()
+    {
+        const QString path = AppPaths::file(QStringLiteral("broken.json"));
+        QVERIFY(JSONStore::writeBytes(path, "{\"a\": [1, 2"));
+        QVERIFY(!JSONStore::read(path));
+        QVERIFY(!JSONStore::read(AppPaths::file(QStringLiteral("missing.json"))));
+    }
+
+    void removeDeletesFilesAndFoldersAndIgnoresErrors()
+    {
+        const QString folder = AppPaths::file(QStringLiteral("gone"));
+        QVERIFY(JSONStore::write(folder + QStringLiteral("/a.json"), QJsonObject{}));
+        JSONStore::remove(folder);
+        QVERIFY(!QFileInfo::exists(folder));
+        JSONStore::remove(folder); // already gone: no error
+    }
+
+    void datesAreIsoInWholeSeconds()
+    {
+        const QDateTime date(QDate(2026, 3, 5), QTime(10, 0, 0, 750), QTimeZone::utc());
+        QCOMPARE(JSONStore::dateText(date), QStringLiteral("2026-03-05T10:00:00Z"));
+        QCOMPARE(JSONStore::dateFromText(QStringLiteral("2026-03-05T10:00:00Z")), std::optional<QDateTime>(date.addMSecs(-750)));
+        QCOMPARE(JSONStore::dateFromText(QStringLiteral("2026-03-05T11:00:00+01:00"))->toUTC(), date.addMSecs(-750));
+        QVERIFY(!JSONStore::dateFromText(QStringLiteral("yesterday")));
+    }
+
+    void notificationsReachTheirSignals()
+    {
+        auto &hub = Notifications::instance();
+        QSignalSpy add(&hub, &Notifications::addPlaylistRequested);
+        QSignalSpy refresh(&hub, &Notifications::refreshRequested);
+        QSignalSpy focus(&hub, &Notifications::focusSearchRequested);
+        hub.post(QStringLiteral("NabrioIPTVPlayer.addPlaylist"));
+        hub.post(QStringLiteral("NabrioIPTVPlayer.refresh"));
+        hub.post(QStringLiteral("NabrioIPTVPlayer.focusSearch"));
+        hub.post(QStringLiteral("something.else"));
+        QCOMPARE(add.count(), 1);
+        QCOMPARE(refresh.count(), 1);
+        QCOMPARE(focus.count(), 1);
+    }
+
+    void platformWithoutDesktopOffersNothing()
+    {
+        struct Cancelling : PlatformServices {
+            std::optional<QString> chooseFile(const QString &, const QStringList &) override { return std::nullopt; }
+        };
+        QCOMPARE(Platform::chooseFile(QStringLiteral("x"), {}), std::nullopt);
+        Platform::setServices(std::make_shared<Cancelling>());
+        QCOMPARE(Platform::chooseFile(QStringLiteral("x"), {}), std::nullopt);
+        Platform::setServices(nullptr);
+        QCOMPARE(Platform::biometryName(), std::nullopt);
+        QVERIFY(!Platform::authenticate(QStringLiteral("x")));
+    }
+};
+
+QTEST_GUILESS_MAIN(JSONStoreTest)
+#include "tst_jsonstore.moc"

@@ -1,0 +1,17 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+
+TestDataFolder::TestDataFolder()
+{
+    qputenv("NABRIO_DATA_DIR", m_dir.path().toUtf8());
+}
+
+QString corpusPath(const QString &relative)
+{
+#ifdef NABRIO_CORPUS_DIR
+    return QDir::cleanPath(QStringLiteral(NABRIO_CORPUS_DIR) + QLatin1Char('/') + relative);
+#else
+    return QDir::cleanPath(QStringLiteral("../shared/corpus/") + relative);
+#endif
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Points the data folder at a fresh temporary folder for the whole test process.
+// Call before anything reads AppPaths::folder().
+class TestDataFolder
+{
+public:
+    TestDataFolder();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The shared corpus of real playlists and panel answers.
+QString corpusPath(const QString &relative);
