@@ -2,6 +2,12 @@
 
 const std::vector<TextPair> &addedTextPairs()
 {
-    static const std::vector<TextPair> pairs = {};
+    static const std::vector<TextPair> pairs = {
+        // Sidebar group headings.
+        {"INICIO", "HOME"},
+        {"EXPLORAR", "BROWSE"},
+        {"BIBLIOTECA", "LIBRARY"},
+        {"SISTEMA", "SYSTEM"},
+    };
     return pairs;
 }
