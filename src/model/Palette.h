@@ -1,12 +1,11 @@
 #pragma once
 
+#include "model/AppSettings.h"
+
 #include <QColor>
 
 #include <functional>
 #include <optional>
-
-// The user's choice of dark colours, kept with the settings.
-enum class DarkPalette;
 
 namespace SystemColor {
 
