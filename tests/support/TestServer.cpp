@@ -137,6 +137,19 @@ private:
         if (m_response.acceptRanges && request.headers.contains("range"))
             applyRange(m_response, request.headers.value("range"));
         m_headOnly = request.method == "HEAD";
+        if (m_response.held) {
+            QPointer<Connection> self(this);
+            m_server->m_held.append({request.path, [self] {
+                                         if (self)
+                                             self->answerNow();
+                                     }});
+            return;
+        }
+        answerNow();
+    }
+
+    void answerNow()
+    {
         if (m_response.delayMs > 0)
             QTimer::singleShot(m_response.delayMs, this, &Connection::sendHeaders);
         else
@@ -340,6 +353,18 @@ void TestServer::serveDirectory(const QString &prefix, const QString &folder)
         response.acceptRanges = true;
         return response;
     });
+}
+
+bool TestServer::releaseHeld(const QString &path)
+{
+    for (qsizetype i = 0; i < m_held.size(); ++i) {
+        if (m_held.at(i).first == path) {
+            const auto release = m_held.takeAt(i).second;
+            release();
+            return true;
+        }
+    }
+    return false;
 }
 
 QList<RecordedRequest> TestServer::requestsTo(const QString &path) const

@@ -36,6 +36,7 @@ struct TestResponse {
     qint64 cutAfterBytes = -1;    // close the connection after this many body bytes
     bool stall = false;           // send the headers, then nothing, and keep the connection open
     qint64 bytesPerSecond = 0;    // throttle the body to this rate (0: as fast as possible)
+    bool held = false;            // answer only when the test calls releaseHeld() for this path
 
     static TestResponse json(const QByteArray &body, int status = 200);
     static TestResponse text(const QByteArray &body, int status = 200);
@@ -70,6 +71,10 @@ public:
     // Serves every file under the folder at prefix + relative path, with Range support.
     void serveDirectory(const QString &prefix, const QString &folder);
 
+    // Answers the oldest held request to this path; false when none is waiting.
+    bool releaseHeld(const QString &path);
+    int heldCount() const { return int(m_held.size()); }
+
     QList<RecordedRequest> requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -86,6 +91,7 @@ private:
 
     QList<QPair<QString, Handler>> m_routes;
     QList<RecordedRequest> m_requests;
+    QList<QPair<QString, std::function<void()>>> m_held;
     bool m_tls = false;
     QSslCertificate m_certificate;
     QSslKey m_key;

@@ -132,6 +132,24 @@ private Q_SLOTS:
         QVERIFY2(late.elapsedMs >= 280, qPrintable(QString::number(late.elapsedMs)));
     }
 
+    void holdsAnAnswerUntilTheTestReleasesIt()
+    {
+        TestServer server;
+        QVERIFY(server.start());
+        TestResponse held = TestResponse::text("released");
+        held.held = true;
+        server.route(QStringLiteral("/held"), held);
+        QNetworkReply *reply = m_manager.get(QNetworkRequest(server.url(QStringLiteral("/held"))));
+        QTRY_COMPARE(server.heldCount(), 1);
+        QVERIFY(!reply->isFinished());
+        QVERIFY(!server.releaseHeld(QStringLiteral("/other")));
+        QVERIFY(server.releaseHeld(QStringLiteral("/held")));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->readAll(), QByteArray("released"));
+        QCOMPARE(server.heldCount(), 0);
+        reply->deleteLater();
+    }
+
     void throttlesToAFixedRate()
     {
         TestServer server;
