@@ -1,0 +1,263 @@
+#include "sources/ImageLoader.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Logging.h"
+#include "foundation/Redaction.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+qint64 monotonicNow()
+{
+    static const QElapsedTimer timer = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return timer.elapsed();
+}
+
+bool isHttp(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+ImageLoader &ImageLoader::shared()
+{
+    static ImageLoader *const instance = [] {
+        auto *loader = new ImageLoader(AppPaths::file(QStringLiteral("ImageCache")));
+        if (QCoreApplication *application = QCoreApplication::instance()) {
+            loader->moveToThread(application->thread());
+            loader->setParent(application);
+        }
+        return loader;
+    }();
+    return *instance;
+}
+
+ImageLoader::ImageLoader(const QString &diskCacheFolder, QObject *parent)
+    : QObject(parent)
+    , m_memory(memoryCountLimit, memoryCostLimit)
+    , m_throttle(downloadLimit)
+    , m_network(new QNetworkAccessManager(this))
+    , m_diskCache(new QNetworkDiskCache(this))
+    , m_clock(monotonicNow)
+{
+    m_diskCache->setCacheDirectory(diskCacheFolder);
+    m_diskCache->setMaximumCacheSize(diskCapacityDefault);
+    m_network->setCache(m_diskCache);
+    m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+ImageLoader::~ImageLoader()
+{
+    const auto pending = std::exchange(m_inFlight, {});
+    delete m_network;
+    m_network = nullptr;
+    for (const Download &download : pending) {
+        download.promise->addResult(QImage());
+        download.promise->finish();
+    }
+}
+
+QFuture<QImage> ImageLoader::image(const QUrl &url)
+{
+    if (QImage hit = m_memory.find(url); !hit.isNull())
+        return QtFuture::makeReadyFuture(std::move(hit));
+    if (QThread::currentThread() == thread())
+        return claim(url);
+
+    // Views ask from the QML image thread; the bookkeeping and the network live here.
+    auto relay = std::make_shared<QPromise<QImage>>();
+    relay->start();
+    QFuture<QImage> future = relay->future();
+    QMetaObject::invokeMethod(
+        this,
+        [this, url, relay] {
+            claim(url).then(QtFuture::Launch::Sync, [relay](const QImage &image) {
+                relay->addResult(image);
+                relay->finish();
+            });
+        },
+        Qt::QueuedConnection);
+    return future;
+}
+
+QImage ImageLoader::cachedImage(const QUrl &url)
+{
+    return m_memory.find(url);
+}
+
+QFuture<QImage> ImageLoader::claim(const QUrl &url)
+{
+    if (QImage hit = m_memory.find(url); !hit.isNull())
+        return QtFuture::makeReadyFuture(std::move(hit));
+    if (const auto failed = m_failed.constFind(url); failed != m_failed.constEnd()) {
+        if (failed.value() < 0 || m_clock() < failed.value())
+            return QtFuture::makeReadyFuture(QImage());
+        m_failed.erase(failed);
+    }
+    if (const auto running = m_inFlight.constFind(url); running != m_inFlight.constEnd())
+        return running->future;
+
+    Download download;
+    download.promise = std::make_shared<QPromise<QImage>>();
+    download.promise->start();
+    download.future = download.promise->future();
+    m_inFlight.insert(url, download);
+    m_throttle.acquire([this, url] { fetch(url); });
+    return download.future;
+}
+
+void ImageLoader::fetch(const QUrl &url)
+{
+    // A cached answer is used as it is, however old: artwork addresses rarely change their
+    // picture, and the network's freshness rules would refetch almost every logo.
+    const bool fromDisk = m_diskCache->metaData(url).isValid();
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, fromDisk ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
+    request.setRawHeader("User-Agent", m_userAgent.toUtf8());
+    request.setRawHeader("Accept", "image/*,*/*");
+    request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply *reply = m_network->get(request);
+
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(resourceTimeoutMs);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply, fromDisk] { onReply(url, reply, fromDisk); });
+}
+
+void ImageLoader::onReply(const QUrl &url, QNetworkReply *reply, bool fromDisk)
+{
+    reply->deleteLater();
+    if (fromDisk && reply->error() != QNetworkReply::NoError) {
+        // An entry whose data went missing: forget it and ask the network, in the same slot.
+        m_diskCache->remove(url);
+        fetch(url);
+        return;
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        const int code = status.toInt();
+        qCDebug(lcSources) << "image answered" << code << Redaction::redact(url);
+        finishDownload(url, {}, code >= 500 ? Failure::transient : Failure::permanent);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        qCDebug(lcSources) << "image not reached:" << reply->error() << Redaction::redact(url);
+        // Only a network that failed may work later; a local file that cannot be read stays so.
+        finishDownload(url, {}, isHttp(url) ? Failure::transient : Failure::permanent);
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.isEmpty()) {
+        qCDebug(lcSources) << "image body empty" << Redaction::redact(url);
+        m_diskCache->remove(url);
+        finishDownload(url, {}, Failure::permanent);
+        return;
+    }
+    decode(url, body);
+}
+
+void ImageLoader::decode(const QUrl &url, const QByteArray &body)
+{
+    const qint64 cost = body.size();
+    QtConcurrent::run([body] { return QImage::fromData(body); }).then(this, [this, url, cost](const QImage &image) {
+        if (image.isNull()) {
+            qCDebug(lcSources) << "image body undecodable" << Redaction::redact(url);
+            // Kept, it would come back from the disk after the failed set is emptied.
+            m_diskCache->remove(url);
+            finishDownload(url, {}, Failure::permanent);
+            return;
+        }
+        m_memory.insert(url, image, cost);
+        finishDownload(url, image, Failure::none);
+    });
+}
+
+void ImageLoader::finishDownload(const QUrl &url, const QImage &image, Failure failure)
+{
+    const Download download = m_inFlight.take(url);
+    if (failure == Failure::permanent)
+        m_failed.insert(url, -1);
+    else if (failure == Failure::transient)
+        m_failed.insert(url, m_clock() + transientBackOffMs);
+    if (download.promise) {
+        download.promise->addResult(image);
+        download.promise->finish();
+    }
+    // The slot is given back only after every waiter has its answer.
+    QMetaObject::invokeMethod(this, [this] { m_throttle.release(); }, Qt::QueuedConnection);
+}
+
+QString ImageLoader::userAgent() const
+{
+    return m_userAgent;
+}
+
+void ImageLoader::setUserAgent(const QString &userAgent)
+{
+    m_userAgent = userAgent;
+}
+
+void ImageLoader::clearMemory()
+{
+    m_memory.clear();
+}
+
+void ImageLoader::clearFailed()
+{
+    m_failed.clear();
+}
+
+void ImageLoader::clearDiskCache()
+{
+    m_diskCache->clear();
+}
+
+void ImageLoader::clearCaches()
+{
+    clearMemory();
+    clearFailed();
+    clearDiskCache();
+}
+
+void ImageLoader::setDiskCapacity(qint64 bytes)
+{
+    m_diskCache->setMaximumCacheSize(qMax(bytes, diskCapacityMinimum));
+}
+
+qint64 ImageLoader::diskCapacity() const
+{
+    return m_diskCache->maximumCacheSize();
+}
+
+qint64 ImageLoader::diskUsage() const
+{
+    return m_diskCache->cacheSize();
+}
+
+bool ImageLoader::hasFailed(const QUrl &url) const
+{
+    const auto failed = m_failed.constFind(url);
+    return failed != m_failed.constEnd() && (failed.value() < 0 || m_clock() < failed.value());
+}
+
+void ImageLoader::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock(monotonicNow);
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "sources/DownloadThrottle.h"
+#include "sources/ImageMemoryCache.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+
+// Loads the catalogue's artwork (logos, posters, backdrops, stills, cast photos). Decoded
+// images stay in memory, raw answers in a disk cache inside the data folder; six downloads
+// run at once and the rest wait in the order asked; everybody asking for one address at
+// the same time shares one download; addresses that gave no image are remembered.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int memoryCountLimit = 600;
+    static constexpr qint64 memoryCostLimit = 120 * 1024 * 1024;
+    static constexpr qint64 diskCapacityDefault = 300 * 1024 * 1024;
+    static constexpr qint64 diskCapacityMinimum = 10 * 1024 * 1024;
+    static constexpr int downloadLimit = 6;
+    static constexpr int transferTimeoutMs = 15000;
+    static constexpr int resourceTimeoutMs = 25000;
+    // A server that is down or unreachable is asked again after this long; a 4xx answer or a
+    // body that is no image is not asked again until the caches are cleared.
+    static constexpr qint64 transientBackOffMs = 2 * 60 * 1000;
+
+    // Milliseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
+
+    // The one loader of the process, created on first use with its disk cache in
+    // "ImageCache" inside the data folder. Lives until the application object goes.
+    static ImageLoader &shared();
+
+    explicit ImageLoader(const QString &diskCacheFolder, QObject *parent = nullptr);
+    ~ImageLoader() override;
+
+    // The image of the address, or a null image when it cannot be had. Callable from any
+    // thread; the result is delivered from the loader's thread. An image in memory comes
+    // back as a finished future.
+    QFuture<QImage> image(const QUrl &url);
+
+    // A look-up in memory only, without waiting; null when the image is not there.
+    QImage cachedImage(const QUrl &url);
+
+    QString userAgent() const;
+    void setUserAgent(const QString &userAgent);
+
+    // For cache maintenance and the user's cache clearing.
+    void clearMemory();
+    void clearFailed();
+    void clearDiskCache();
+    void clearCaches();
+    // Never below diskCapacityMinimum.
+    void setDiskCapacity(qint64 bytes);
+    qint64 diskCapacity() const;
+    qint64 diskUsage() const;
+
+    // True while the address is answered with nothing without asking the network.
+    bool hasFailed(const QUrl &url) const;
+    void setClock(Clock clock);
+
+private:
+    struct Download {
+        std::shared_ptr<QPromise<QImage>> promise;
+        QFuture<QImage> future;
+    };
+    enum class Failure { none, permanent, transient };
+
+    QFuture<QImage> claim(const QUrl &url);
+    void fetch(const QUrl &url);
+    void onReply(const QUrl &url, QNetworkReply *reply, bool fromDisk);
+    void decode(const QUrl &url, const QByteArray &body);
+    void finishDownload(const QUrl &url, const QImage &image, Failure failure);
+
+    ImageMemoryCache m_memory;
+    DownloadThrottle m_throttle;
+    QNetworkAccessManager *m_network = nullptr;
+    QNetworkDiskCache *m_diskCache = nullptr;
+    // Address -> clock time from which it may be asked again; -1 for never.
+    QHash<QUrl, qint64> m_failed;
+    QHash<QUrl, Download> m_inFlight;
+    QString m_userAgent = QStringLiteral("VLC/3.0.20 LibVLC/3.0.20");
+    Clock m_clock;
+};
