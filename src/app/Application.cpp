@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
+#include "app/RemoteImageProvider.h"
 #include "foundation/Platform.h"
+#include "sources/ImageLoader.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -45,6 +47,9 @@ void configureApplication()
 
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
 {
+    const QString images = QLatin1String(RemoteImageProvider::providerId);
+    if (!engine.imageProvider(images))
+        engine.addImageProvider(images, new RemoteImageProvider(ImageLoader::shared()));
     engine.load(QUrl(QStringLiteral("qrc:/Nabrio/qml/Main.qml")));
     const auto roots = engine.rootObjects();
     if (roots.isEmpty())
