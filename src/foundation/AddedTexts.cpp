@@ -1,4 +1,5 @@
 #include "foundation/EnglishTable.h"
+#include "foundation/HintTexts.h"
 
 const std::vector<TextPair> &addedTextPairs()
 {
@@ -8,6 +9,7 @@ const std::vector<TextPair> &addedTextPairs()
         {"EXPLORAR", "BROWSE"},
         {"BIBLIOTECA", "LIBRARY"},
         {"SISTEMA", "SYSTEM"},
+        {HintTexts::vlcInstalledSentence, " The libVLC engine is installed."},
     };
     return pairs;
 }

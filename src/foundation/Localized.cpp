@@ -1,6 +1,7 @@
 #include "foundation/Localized.h"
 
 #include "foundation/EnglishTable.h"
+#include "foundation/LinuxWording.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -101,14 +102,15 @@ bool usesSpanish(AppLanguage language, const QStringList &systemLanguages)
 
 QString L(const QString &text)
 {
+    const QString spanish = linuxWording(text);
     const AppLanguage language = Localized::current();
     if (language == AppLanguage::spanish)
-        return text;
+        return spanish;
     if (language == AppLanguage::system && Localized::usesSpanish(language, Localized::systemLanguages()))
-        return text;
+        return spanish;
     const auto &table = Localized::english();
-    const auto found = table.constFind(text);
-    return found == table.cend() ? text : found.value();
+    const auto found = table.constFind(spanish);
+    return found == table.cend() ? spanish : found.value();
 }
 
 QString L(const char *text)
