@@ -215,7 +215,7 @@ const std::vector<TextPair> &englishTextPairs()
         {"Siguiente", "Next"},
         {"Ver todas las películas de estreno", "See all new release movies"},
         {"Ver todas las series de estreno", "See all new release series"},
-        {"Ver el tráiler de", "Watch the trailer of"},
+        {"Ver el tráiler de", "Watch the trailer for"},
         {"Borrar todas", "Delete all"},
         {"Borrar todas las descargas terminadas de este aparato", "Delete all finished downloads from this device"},
         {"Borrar todos los episodios descargados de", "Delete all downloaded episodes of"},
