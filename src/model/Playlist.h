@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <optional>
@@ -48,7 +49,8 @@ struct Playlist
     QString sourceURLString;
     // The copy of the chosen list file inside the data folder.
     std::optional<QString> localFileName;
-    QDateTime createdAt = QDateTime::currentDateTimeUtc();
+    // Whole seconds, as the stored form keeps it, so that a playlist equals itself read back.
+    QDateTime createdAt = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), QTimeZone::utc());
 
     bool operator==(const Playlist &) const = default;
 
