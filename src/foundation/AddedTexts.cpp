@@ -10,6 +10,8 @@ const std::vector<TextPair> &addedTextPairs()
         {"BIBLIOTECA", "LIBRARY"},
         {"SISTEMA", "SYSTEM"},
         {HintTexts::vlcInstalledSentence, " The libVLC engine is installed."},
+        // The stream probe's own time limit ran out.
+        {"Se agotó el tiempo de espera de la solicitud.", "The request timed out."},
     };
     return pairs;
 }
