@@ -85,7 +85,7 @@ bool isFormatError(const PlaybackErrorContext &context)
     if (context.errorDomain == QLatin1String(EngineErrors::gstStreamDomain) && context.errorCode
         && std::find(gstFormatErrorCodes.begin(), gstFormatErrorCodes.end(), *context.errorCode) != gstFormatErrorCodes.end())
         return true;
-    const QString missing = EngineErrors::missingDecoderType(context);
+    const QString missing = EngineErrors::missingMediaType(context);
     return missing.startsWith(QLatin1String("video/")) || missing.startsWith(QLatin1String("audio/"));
 }
 

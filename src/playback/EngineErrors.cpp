@@ -8,58 +8,40 @@
 
 namespace {
 
-const QString missingPrefix = QStringLiteral("missing-plugin ");
-const QString decoderPrefix = QStringLiteral("decoder-");
-
-// The installer detail is "gstreamer|1.0|<application>|<description>|<kind>-<details>".
-QString missingKind(const QString &installerDetail)
-{
-    const QStringList fields = installerDetail.split(QLatin1Char('|'));
-    return fields.size() >= 5 ? fields.mid(4).join(QLatin1Char('|')).trimmed() : QString();
-}
-
 std::optional<QString> nonEmpty(const QString &text)
 {
     const QString simplified = text.simplified();
     return simplified.isEmpty() ? std::nullopt : std::optional<QString>(simplified);
 }
 
-QString missingCause(const EngineErrors::GstMissingPlugin &missing)
-{
-    QString cause = missingPrefix + missingKind(missing.installerDetail);
-    if (!missing.description.isEmpty())
-        cause += QStringLiteral(": ") + missing.description;
-    return cause;
-}
-
-// The media type of caps text such as "audio/mpeg, mpegversion=(int)4".
-QString capsMediaType(const QString &caps)
-{
-    static const QRegularExpression end(QStringLiteral("[,:;\\s]"));
-    const qsizetype cut = caps.indexOf(end);
-    return (cut < 0 ? caps : caps.left(cut)).toLower();
-}
-
 } // namespace
 
 namespace EngineErrors {
 
-QString GstMissingPlugin::decoderMediaType() const
+QString missingPluginCause(const GstMissingPlugin &missing)
 {
-    const QString kind = missingKind(installerDetail);
-    return kind.startsWith(decoderPrefix) ? capsMediaType(kind.mid(decoderPrefix.size())) : QString();
+    const QString description = missing.description.simplified();
+    const QString type = missing.mediaType.simplified();
+    if (type.isEmpty())
+        return description;
+    return description.isEmpty() ? type : description + QStringLiteral(" (") + type + QLatin1Char(')');
 }
 
 PlaybackErrorContext fromGStreamer(const GstErrorReport &report, const std::optional<GstMissingPlugin> &missing)
 {
     PlaybackErrorContext context;
     context.errorDescription = nonEmpty(report.message);
-    context.errorDomain = nonEmpty(report.domain);
-    context.errorCode = report.code;
-    context.underlying = missing ? std::optional<QString>(missingCause(*missing)) : nonEmpty(report.debug);
+    if (const auto domain = nonEmpty(report.domain)) {
+        context.errorDomain = domain;
+        context.errorCode = report.code;
+    }
+    if (missing)
+        context.underlying = nonEmpty(missingPluginCause(*missing));
     if (report.httpStatus != 0)
         context.logStatusCode = report.httpStatus;
     context.logComment = nonEmpty(report.sourceError);
+    if (!context.logComment)
+        context.logComment = nonEmpty(report.detail);
     context.logDomain = nonEmpty(report.sourceElement);
     return context;
 }
@@ -72,7 +54,7 @@ PlaybackErrorContext fromMissingPlugin(const GstMissingPlugin &missing)
     g_free(message);
     context.errorDomain = QString::fromLatin1(gstCoreDomain);
     context.errorCode = GST_CORE_ERROR_MISSING_PLUGIN;
-    context.underlying = missingCause(missing);
+    context.underlying = nonEmpty(missingPluginCause(missing));
     return context;
 }
 
@@ -92,17 +74,19 @@ PlaybackErrorContext fromVLC(const QStringList &errorLogLines)
     return context;
 }
 
-QString missingDecoderType(const PlaybackErrorContext &context)
+QString missingMediaType(const PlaybackErrorContext &context)
 {
-    if (!context.underlying || !context.underlying->startsWith(missingPrefix))
+    if (!context.underlying)
         return {};
-    const QString kind = context.underlying->mid(missingPrefix.size());
-    return kind.startsWith(decoderPrefix) ? capsMediaType(kind.mid(decoderPrefix.size())) : QString();
+    // "<description> (<type>)", or the type alone.
+    static const QRegularExpression pattern(QStringLiteral(R"((?:^|\()([a-z]+/[^\s()]+)\)?\s*$)"));
+    const QRegularExpressionMatch match = pattern.match(context.underlying->toLower());
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 bool isNotAMediaStream(const PlaybackErrorContext &context)
 {
-    return missingDecoderType(context).startsWith(QLatin1String("text/"));
+    return missingMediaType(context).startsWith(QLatin1String("text/"));
 }
 
 } // namespace EngineErrors

@@ -16,13 +16,14 @@
 //                     "Internal data stream error.")
 //   errorDomain       the GError domain's quark text, "gst-stream-error-quark" and so on
 //   errorCode         the GError code within that domain
-//   underlying        a missing plugin noticed before the error ("missing-plugin decoder-video/x-dirac:
-//                     Dirac decoder"), otherwise the error's debug text
+//   underlying        a missing plugin noticed before the error: its description and the media
+//                     type it was wanted for, "Dirac decoder (video/x-dirac)"; absent otherwise
 //   logStatusCode     "http-status-code" of the error details, when present and not 0
 //   logComment        the source element's own reason, captured from its debug log
-//                     ("Sending message failed: Unacceptable TLS certificate"); the certificate
-//                     test finds "TLS" or "certificate" here
-//   logDomain         the factory name of the element that posted the error ("souphttpsrc")
+//                     ("Sending message failed: Unacceptable TLS certificate"), where the
+//                     certificate test finds "TLS" or "certificate"; else the useful line of
+//                     the error's debug text
+//   logDomain         the name of the element that posted the error ("souphttpsrc")
 //
 // libVLC:
 //   errorDescription  "VLC no pudo abrir la emisión." (through L)
@@ -39,14 +40,10 @@ inline constexpr const char *vlcDomain = "libVLC";
 // A GStreamer missing-plugin element message.
 struct GstMissingPlugin
 {
-    QString installerDetail; // gst_missing_plugin_message_get_installer_detail()
-    QString description; // gst_missing_plugin_message_get_description()
+    QString description; // gst_missing_plugin_message_get_description(): "Dirac decoder"
+    QString mediaType; // the name of the caps in its "detail" field: "video/x-dirac", "text/html"
 
     bool operator==(const GstMissingPlugin &) const = default;
-
-    // The media type the missing decoder was wanted for ("video/x-dirac", "text/html");
-    // empty when the missing piece is not a decoder (a source or an element).
-    QString decoderMediaType() const;
 };
 
 // The first informative GStreamer ERROR and what the bus handler noted around it.
@@ -55,13 +52,16 @@ struct GstErrorReport
     QString domain; // g_quark_to_string(error->domain)
     int code = 0; // error->code
     QString message; // error->message
-    QString debug; // the debug text of the message
+    QString detail; // the useful line of the message's debug text
     int httpStatus = 0; // "http-status-code" of gst_message_parse_error_details(), 0 when absent
     QString sourceError; // the source element's captured reason
-    QString sourceElement; // factory name of the element that posted the error
+    QString sourceElement; // the name of the element that posted the error
 
     bool operator==(const GstErrorReport &) const = default;
 };
+
+// The `underlying` text of a missing plugin: "Dirac decoder (video/x-dirac)".
+QString missingPluginCause(const GstMissingPlugin &missing);
 
 // The context of a GStreamer ERROR, with the first missing plugin noticed before it, if any.
 PlaybackErrorContext fromGStreamer(const GstErrorReport &report, const std::optional<GstMissingPlugin> &missing = {});
@@ -73,10 +73,10 @@ PlaybackErrorContext fromMissingPlugin(const GstMissingPlugin &missing);
 // The context of a libVLC failure, with the error lines libVLC logged for the media.
 PlaybackErrorContext fromVLC(const QStringList &errorLogLines);
 
-// The media type of the missing decoder that `context.underlying` notes, or empty.
-QString missingDecoderType(const PlaybackErrorContext &context);
+// The media type of the missing plugin that `context.underlying` notes, or empty.
+QString missingMediaType(const PlaybackErrorContext &context);
 
-// A missing decoder for a text type: the server sent a web page or a text file instead of
+// A missing plugin for a text type: the server sent a web page or a text file instead of
 // media. That is not a format libVLC would open, so it goes to the probe, not to libVLC.
 bool isNotAMediaStream(const PlaybackErrorContext &context);
 

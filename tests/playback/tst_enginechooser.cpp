@@ -23,9 +23,9 @@ GstErrorReport gstError(const char *domain, int code, const QString &message)
     return report;
 }
 
-GstMissingPlugin missing(const QString &kind, const QString &description)
+GstMissingPlugin missing(const QString &mediaType, const QString &description)
 {
-    return { QStringLiteral("gstreamer|1.0|nabrio|") + description + QLatin1Char('|') + kind, description };
+    return { description, mediaType };
 }
 
 } // namespace
@@ -89,23 +89,22 @@ private Q_SLOTS:
         QTest::newRow("codec not found") << EngineErrors::fromGStreamer(gstError(stream, GST_STREAM_ERROR_CODEC_NOT_FOUND, "x")) << true;
         QTest::newRow("decode") << EngineErrors::fromGStreamer(gstError(stream, GST_STREAM_ERROR_DECODE, "x")) << true;
         QTest::newRow("missing video decoder then internal error") << EngineErrors::fromGStreamer(
-            gstError(stream, GST_STREAM_ERROR_FAILED, "Internal data stream error."), missing("decoder-video/x-dirac", "Dirac decoder"))
+            gstError(stream, GST_STREAM_ERROR_FAILED, "Internal data stream error."), missing("video/x-dirac", "Dirac decoder"))
                                                                    << true;
         QTest::newRow("missing audio decoder, no error")
-            << EngineErrors::fromMissingPlugin(missing("decoder-audio/x-eac3, channels=(int)6", "E-AC-3 decoder")) << true;
+            << EngineErrors::fromMissingPlugin(missing("audio/x-eac3", "E-AC-3 decoder")) << true;
         QTest::newRow("missing plugin core error for a decoder") << EngineErrors::fromGStreamer(
             gstError(EngineErrors::gstCoreDomain, GST_CORE_ERROR_MISSING_PLUGIN, "Your GStreamer installation is missing a plug-in."),
-            missing("decoder-video/x-dirac", "Dirac decoder")) << true;
+            missing("video/x-dirac", "Dirac decoder")) << true;
 
         QTest::newRow("html page: missing text decoder") << EngineErrors::fromGStreamer(
-            gstError(EngineErrors::gstCoreDomain, GST_CORE_ERROR_MISSING_PLUGIN, "x"), missing("decoder-text/html", "text/html decoder"))
+            gstError(EngineErrors::gstCoreDomain, GST_CORE_ERROR_MISSING_PLUGIN, "x"), missing("text/html", "text/html decoder"))
                                                          << false;
         QTest::newRow("html page wins over a stream format error") << EngineErrors::fromGStreamer(
-            gstError(stream, GST_STREAM_ERROR_TYPE_NOT_FOUND, "x"), missing("decoder-text/html", "text/html decoder"))
+            gstError(stream, GST_STREAM_ERROR_TYPE_NOT_FOUND, "x"), missing("text/html", "text/html decoder"))
                                                                    << false;
-        QTest::newRow("html page, no error") << EngineErrors::fromMissingPlugin(missing("decoder-text/html", "text/html decoder")) << false;
-        QTest::newRow("missing source, not a decoder")
-            << EngineErrors::fromMissingPlugin(missing("urisource-rtmp", "RTMP protocol source")) << false;
+        QTest::newRow("html page, no error") << EngineErrors::fromMissingPlugin(missing("text/html", "text/html decoder")) << false;
+        QTest::newRow("missing source, not a decoder") << EngineErrors::fromMissingPlugin(missing("rtmp", "RTMP protocol source")) << false;
         QTest::newRow("internal data stream error (refused, TLS)")
             << EngineErrors::fromGStreamer(gstError(stream, GST_STREAM_ERROR_FAILED, "Internal data stream error.")) << false;
         QTest::newRow("not enough data") << EngineErrors::fromGStreamer(
@@ -130,8 +129,8 @@ private Q_SLOTS:
 
     void notAMediaStreamIsAMissingTextDecoder()
     {
-        QVERIFY(EngineErrors::isNotAMediaStream(EngineErrors::fromMissingPlugin(missing("decoder-text/plain", "text/plain decoder"))));
-        QVERIFY(!EngineErrors::isNotAMediaStream(EngineErrors::fromMissingPlugin(missing("decoder-video/x-dirac", "Dirac decoder"))));
+        QVERIFY(EngineErrors::isNotAMediaStream(EngineErrors::fromMissingPlugin(missing("text/plain", "text/plain decoder"))));
+        QVERIFY(!EngineErrors::isNotAMediaStream(EngineErrors::fromMissingPlugin(missing("video/x-dirac", "Dirac decoder"))));
         QVERIFY(!EngineErrors::isNotAMediaStream(PlaybackErrorContext {}));
     }
 
@@ -139,23 +138,50 @@ private Q_SLOTS:
     {
         GstErrorReport report = gstError(EngineErrors::gstResourceDomain, GST_RESOURCE_ERROR_NOT_AUTHORIZED, "Forbidden");
         report.httpStatus = 403;
-        report.debug = QStringLiteral("gstsouphttpsrc.c(1234): ...\n  Forbidden (403)");
+        report.detail = QStringLiteral("Forbidden (403), URL: http://h/x.ts");
         report.sourceError = QStringLiteral("Sending message failed: boom");
         report.sourceElement = QStringLiteral("souphttpsrc");
-        const PlaybackErrorContext context = EngineErrors::fromGStreamer(report);
+        const PlaybackErrorContext context = EngineErrors::fromGStreamer(report, missing("video/x-dirac", "Dirac decoder"));
         QCOMPARE(context.errorDescription, QStringLiteral("Forbidden"));
         QCOMPARE(context.errorDomain, QStringLiteral("gst-resource-error-quark"));
         QCOMPARE(context.errorCode, int(GST_RESOURCE_ERROR_NOT_AUTHORIZED));
-        QCOMPARE(context.underlying, QStringLiteral("gstsouphttpsrc.c(1234): ... Forbidden (403)"));
+        QCOMPARE(context.underlying, QStringLiteral("Dirac decoder (video/x-dirac)"));
         QCOMPARE(context.logStatusCode, 403);
         QCOMPARE(context.logComment, QStringLiteral("Sending message failed: boom"));
         QCOMPARE(context.logDomain, QStringLiteral("souphttpsrc"));
+
+        report.sourceError.clear();
+        QCOMPARE(EngineErrors::fromGStreamer(report).logComment, QStringLiteral("Forbidden (403), URL: http://h/x.ts"));
 
         const PlaybackErrorContext bare
             = EngineErrors::fromGStreamer(gstError(EngineErrors::gstStreamDomain, GST_STREAM_ERROR_FAILED, "x"));
         QVERIFY(!bare.logStatusCode);
         QVERIFY(!bare.logComment);
         QVERIFY(!bare.underlying);
+    }
+
+    void missingPluginTypeIsReadBackFromTheCause_data()
+    {
+        QTest::addColumn<QString>("underlying");
+        QTest::addColumn<QString>("mediaType");
+        QTest::newRow("description and type") << "Dirac decoder (video/x-dirac)"
+                                              << "video/x-dirac";
+        QTest::newRow("parentheses in the description") << "H.264 (High Profile) decoder (video/x-h264)"
+                                                        << "video/x-h264";
+        QTest::newRow("type alone") << "text/html"
+                                    << "text/html";
+        QTest::newRow("description alone") << "H.264 (High Profile) decoder"
+                                           << "";
+        QTest::newRow("protocol, not a type") << "RTMP protocol source (rtmp)"
+                                              << "";
+    }
+
+    void missingPluginTypeIsReadBackFromTheCause()
+    {
+        QFETCH(QString, underlying);
+        PlaybackErrorContext context;
+        context.underlying = underlying;
+        QTEST(EngineErrors::missingMediaType(context), "mediaType");
     }
 
     // The certificate test reads the captured source text (GStreamer) or the error log (libVLC).
