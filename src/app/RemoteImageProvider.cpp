@@ -12,8 +12,7 @@ class RemoteImageResponse final : public QQuickImageResponse
 public:
     explicit RemoteImageResponse(const QUrl &address)
         : m_address(address)
-    {
-    }
+    { }
 
     void deliver(const QImage &image)
     {
@@ -41,8 +40,7 @@ private:
 
 RemoteImageProvider::RemoteImageProvider(ImageLoader &loader)
     : m_loader(loader)
-{
-}
+{ }
 
 QQuickImageResponse *RemoteImageProvider::requestImageResponse(const QString &id, const QSize &)
 {
@@ -52,9 +50,9 @@ QQuickImageResponse *RemoteImageProvider::requestImageResponse(const QString &id
         response->deliver({});
         return response;
     }
-    m_loader.image(address)
-        .then(response, [response](const QImage &image) { response->deliver(image); })
-        .onCanceled(response, [response] { response->deliver({}); });
+    m_loader.image(address).then(response, [response](const QImage &image) { response->deliver(image); }).onCanceled(response, [response] {
+        response->deliver({});
+    });
     return response;
 }
 
@@ -70,5 +68,5 @@ QUrl RemoteImageProvider::imageSource(const QUrl &address)
     if (address.isEmpty())
         return {};
     return QUrl(QStringLiteral("image://%1/").arg(QLatin1String(providerId))
-                + QString::fromLatin1(QUrl::toPercentEncoding(address.toString(QUrl::FullyEncoded))));
+        + QString::fromLatin1(QUrl::toPercentEncoding(address.toString(QUrl::FullyEncoded))));
 }

@@ -2,8 +2,7 @@
 
 DownloadThrottle::DownloadThrottle(int limit)
     : m_limit(limit)
-{
-}
+{ }
 
 void DownloadThrottle::acquire(std::function<void()> start)
 {

@@ -128,7 +128,8 @@ void ImageLoader::fetch(const QUrl &url)
     // picture, and the network's freshness rules would refetch almost every logo.
     const bool fromDisk = m_diskCache->metaData(url).isValid();
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, fromDisk ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
+    request.setAttribute(
+        QNetworkRequest::CacheLoadControlAttribute, fromDisk ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
     request.setRawHeader("User-Agent", m_userAgent.toUtf8());
     request.setRawHeader("Accept", "image/*,*/*");
     request.setTransferTimeout(transferTimeoutMs);
@@ -201,7 +202,8 @@ void ImageLoader::finishDownload(const QUrl &url, const QImage &image, Failure f
         download.promise->finish();
     }
     // The slot is given back only after every waiter has its answer.
-    QMetaObject::invokeMethod(this, [this] { m_throttle.release(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_throttle.release(); }, Qt::QueuedConnection);
 }
 
 QString ImageLoader::userAgent() const

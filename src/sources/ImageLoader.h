@@ -73,7 +73,8 @@ public:
     void setClock(Clock clock);
 
 private:
-    struct Download {
+    struct Download
+    {
         std::shared_ptr<QPromise<QImage>> promise;
         QFuture<QImage> future;
     };

@@ -5,8 +5,7 @@
 ImageMemoryCache::ImageMemoryCache(int maxCount, qint64 maxCost)
     : m_maxCount(maxCount)
     , m_maxCost(maxCost)
-{
-}
+{ }
 
 QImage ImageMemoryCache::find(const QUrl &url)
 {
@@ -34,7 +33,7 @@ void ImageMemoryCache::insert(const QUrl &url, const QImage &image, qint64 cost)
     }
     if (image.isNull() || cost > m_maxCost)
         return;
-    m_entries.push_front({url, image, cost});
+    m_entries.push_front({ url, image, cost });
     m_index.insert(url, m_entries.begin());
     m_totalCost += cost;
     evictLocked();

@@ -26,7 +26,8 @@ public:
     qint64 totalCost() const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QUrl url;
         QImage image;
         qint64 cost = 0;

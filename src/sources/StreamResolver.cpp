@@ -22,8 +22,9 @@ namespace {
 // Qt reports its own time-out as a plain cancellation; the log should say what happened.
 const char *const timedOutText = "Operation timed out";
 
-struct SplitPath {
-    QString stem;      // the path without ".extension"
+struct SplitPath
+{
+    QString stem; // the path without ".extension"
     QString extension; // as written, without the dot
 };
 
@@ -33,8 +34,8 @@ SplitPath splitPath(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     // A name that begins with its only dot (".hidden") or ends with it has no extension.
     if (dot > slash + 1 && dot < path.size() - 1)
-        return {path.left(dot), path.mid(dot + 1)};
-    return {path, {}};
+        return { path.left(dot), path.mid(dot + 1) };
+    return { path, {} };
 }
 
 int milliseconds(double seconds)
@@ -63,16 +64,17 @@ QNetworkRequest rangedRequest(const QUrl &url, const QString &userAgent)
 
 // Every probe and resolution runs on the application's thread, whatever thread asked:
 // its network objects need an event loop, and the main one is always there.
-template<typename Job>
-void startOnApplicationThread(Job *job)
+template <typename Job> void startOnApplicationThread(Job *job)
 {
     if (QCoreApplication *application = QCoreApplication::instance(); application && job->thread() != application->thread())
         job->moveToThread(application->thread());
-    QMetaObject::invokeMethod(job, [job] { job->run(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job, [job] { job->run(); }, Qt::QueuedConnection);
 }
 
 // What one ranged request revealed. Every field empty: no response and no error to report.
-struct Answer {
+struct Answer
+{
     std::optional<int> status;
     std::optional<QString> contentType;
     std::optional<qint64> contentLength;
@@ -91,8 +93,7 @@ public:
         : m_request(request)
         , m_timeoutMs(timeoutMs)
         , m_done(std::move(done))
-    {
-    }
+    { }
 
     void run()
     {
@@ -195,7 +196,7 @@ private:
         const QUrl address = withExtension(m_url, candidate);
         m_outcome.tried.append(candidate);
         auto *peek = new HeaderPeek(rangedRequest(address, m_userAgent), m_timeoutMs,
-                                    [this, candidate, address](const Answer &answer) { onAnswer(candidate, address, answer); });
+            [this, candidate, address](const Answer &answer) { onAnswer(candidate, address, answer); });
         peek->run();
     }
 
@@ -245,7 +246,7 @@ private:
 
 const QStringList &candidates()
 {
-    static const QStringList fixed = {QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts")};
+    static const QStringList fixed = { QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts") };
     return fixed;
 }
 
@@ -344,12 +345,12 @@ QFuture<Outcome> resolve(const QUrl &url, const QString &userAgent, double timeo
     promise.start();
 
     if (url.isLocalFile()) {
-        promise.addResult(Outcome{url, false, {}, std::nullopt, std::nullopt});
+        promise.addResult(Outcome { url, false, {}, std::nullopt, std::nullopt });
         promise.finish();
         return future;
     }
     if (const std::optional<QUrl> known = knownGoodURL(url)) {
-        promise.addResult(Outcome{*known, true, {pathExtension(*known)}, 200, std::nullopt});
+        promise.addResult(Outcome { *known, true, { pathExtension(*known) }, 200, std::nullopt });
         promise.finish();
         return future;
     }
@@ -373,7 +374,8 @@ QString summary(const Outcome &outcome)
     if (outcome.tried.isEmpty())
         return {};
     if (outcome.changed)
-        return L("El proveedor cambió el formato de este archivo. Nabrio lo encontró como") + QStringLiteral(" .") + pathExtension(outcome.url);
+        return L("El proveedor cambió el formato de este archivo. Nabrio lo encontró como") + QStringLiteral(" .")
+            + pathExtension(outcome.url);
     QStringList dotted;
     for (const QString &extension : outcome.tried)
         dotted.append(QLatin1Char('.') + extension);
@@ -389,7 +391,7 @@ QFuture<Peek> peek(const QUrl &url, const QString &userAgent, double timeoutSeco
     auto *job = new HeaderPeek(rangedRequest(url, userAgent), milliseconds(timeoutSeconds), [promise, url](const Answer &answer) {
         qCDebug(lcSources) << "peek" << Redaction::redact(url) << "status" << answer.status.value_or(0)
                            << Redaction::redact(answer.transportError.value_or(QString()));
-        promise->addResult(Peek{answer.status, answer.contentType, answer.totalLength, answer.transportError});
+        promise->addResult(Peek { answer.status, answer.contentType, answer.totalLength, answer.transportError });
         promise->finish();
     });
     startOnApplicationThread(job);

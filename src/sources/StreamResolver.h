@@ -19,18 +19,20 @@ namespace StreamResolver {
 // The extensions always tried, in this order.
 const QStringList &candidates();
 
-struct Outcome {
-    QUrl url;                          // the address to use: the one found, or the given one
-    bool changed = false;              // url carries another extension than the given address
-    QStringList tried;                 // extensions requested, in order, without the dot
-    std::optional<int> lastStatus;     // the last HTTP status received
-    std::optional<QString> note;       // set when the server refused the account
+struct Outcome
+{
+    QUrl url; // the address to use: the one found, or the given one
+    bool changed = false; // url carries another extension than the given address
+    QStringList tried; // extensions requested, in order, without the dot
+    std::optional<int> lastStatus; // the last HTTP status received
+    std::optional<QString> note; // set when the server refused the account
 
     bool operator==(const Outcome &) const = default;
 };
 
 // What one ranged request revealed; the downloads engine logs it.
-struct Peek {
+struct Peek
+{
     std::optional<int> status;
     std::optional<QString> contentType;
     std::optional<qint64> totalLength;

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(arrivals.size(), 6);
         QStringList running = arrivals;
         running.sort();
-        QCOMPARE(running, QStringList({pathOf(0), pathOf(1), pathOf(2), pathOf(3), pathOf(4), pathOf(5)}));
+        QCOMPARE(running, QStringList({ pathOf(0), pathOf(1), pathOf(2), pathOf(3), pathOf(4), pathOf(5) }));
 
         for (int i = 0; i < 4; ++i) {
             QVERIFY(serverOf(i).releaseHeld(pathOf(i)));

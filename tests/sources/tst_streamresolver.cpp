@@ -15,6 +15,7 @@ using StreamResolver::Peek;
 Q_DECLARE_METATYPE(TestResponse)
 Q_DECLARE_METATYPE(Peek)
 Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(AppLanguage)
 
 namespace {
 
@@ -38,11 +39,10 @@ TestResponse servedFile(int size = 5000)
     return response;
 }
 
-template<typename T>
-T waitFor(const QFuture<T> &future)
+template <typename T> T waitFor(const QFuture<T> &future)
 {
     if (!QTest::qWaitFor([&] { return future.isFinished(); }, 20000))
-        return T{};
+        return T {};
     return future.result();
 }
 
@@ -93,26 +93,28 @@ private Q_SLOTS:
         const Outcome outcome = waitFor(StreamResolver::resolve(listed, userAgent, 5));
         QCOMPARE(outcome.url, served);
         QVERIFY(outcome.changed);
-        QCOMPARE(outcome.tried, QStringList({QStringLiteral("mp4"), QStringLiteral("mkv")}));
+        QCOMPARE(outcome.tried, QStringList({ QStringLiteral("mp4"), QStringLiteral("mkv") }));
         QCOMPARE(outcome.lastStatus, std::optional<int>(206));
         QCOMPARE(outcome.note, std::nullopt);
         QCOMPARE(StreamResolver::summary(outcome),
-                 QStringLiteral("El proveedor cambió el formato de este archivo. Nabrio lo encontró como .mkv"));
-        QCOMPARE(requestedPaths(m_server), QStringList({QStringLiteral("/movie/user/pass/42.mp4"), QStringLiteral("/movie/user/pass/42.mkv")}));
+            QStringLiteral("El proveedor cambió el formato de este archivo. Nabrio lo encontró como .mkv"));
+        QCOMPARE(requestedPaths(m_server),
+            QStringList({ QStringLiteral("/movie/user/pass/42.mp4"), QStringLiteral("/movie/user/pass/42.mkv") }));
 
         QCOMPARE(StreamResolver::knownGoodURL(listed), std::optional<QUrl>(served));
         QCOMPARE(StreamResolver::knownGoodURL(served), std::nullopt);
 
         const QFuture<Outcome> again = StreamResolver::resolve(listed, userAgent, 5);
         QVERIFY(again.isFinished());
-        QCOMPARE(again.result(), (Outcome{served, true, {QStringLiteral("mkv")}, 200, std::nullopt}));
+        QCOMPARE(again.result(), (Outcome { served, true, { QStringLiteral("mkv") }, 200, std::nullopt }));
         QCOMPARE(m_server.requests().size(), 2);
     }
 
     void probesAreRangedRequestsForTheFirstKilobyte()
     {
         m_server.route(QStringLiteral("/vod/film.mp4"), servedFile());
-        const Outcome outcome = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/vod/film.mp4")), QStringLiteral("Test Agent/2"), 5));
+        const Outcome outcome
+            = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/vod/film.mp4")), QStringLiteral("Test Agent/2"), 5));
         QVERIFY(!outcome.changed);
         QCOMPARE(outcome.lastStatus, std::optional<int>(206));
         const RecordedRequest probe = m_server.requests().value(0);
@@ -128,34 +130,37 @@ private Q_SLOTS:
     {
         m_server.route(QStringLiteral("/series/u/p/1.avi"), servedFile());
         const Outcome found = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/series/u/p/1.mkv")), userAgent, 5));
-        QCOMPARE(found.tried, QStringList({QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi")}));
+        QCOMPARE(found.tried, QStringList({ QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi") }));
         QVERIFY(found.changed);
 
         m_server.clearRequests();
         const Outcome sibling = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/series/u/p/2.mkv")), userAgent, 5));
-        QCOMPARE(sibling.tried, QStringList({QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("mp4"), QStringLiteral("ts")}));
-        QCOMPARE(requestedPaths(m_server), QStringList({QStringLiteral("/series/u/p/2.mkv"), QStringLiteral("/series/u/p/2.avi"),
-                                                        QStringLiteral("/series/u/p/2.mp4"), QStringLiteral("/series/u/p/2.ts")}));
+        QCOMPARE(sibling.tried, QStringList({ QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("mp4"), QStringLiteral("ts") }));
+        QCOMPARE(requestedPaths(m_server),
+            QStringList({ QStringLiteral("/series/u/p/2.mkv"), QStringLiteral("/series/u/p/2.avi"), QStringLiteral("/series/u/p/2.mp4"),
+                QStringLiteral("/series/u/p/2.ts") }));
         QCOMPARE(sibling.url, m_server.url(QStringLiteral("/series/u/p/2.mkv")));
         QVERIFY(!sibling.changed);
 
         // The hint belongs to the folder and to the listed extension.
         const Outcome otherFolder = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/series/u/q/3.mkv")), userAgent, 5));
-        QCOMPARE(otherFolder.tried, QStringList({QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts")}));
+        QCOMPARE(
+            otherFolder.tried, QStringList({ QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts") }));
         const Outcome otherExtension = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/series/u/p/4.mp4")), userAgent, 5));
-        QCOMPARE(otherExtension.tried, QStringList({QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts")}));
+        QCOMPARE(otherExtension.tried,
+            QStringList({ QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts") }));
     }
 
     void addressWithoutExtensionTriesTheFixedOrderAndItsHint()
     {
         m_server.route(QStringLiteral("/play/77.ts"), servedFile());
         const Outcome found = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/play/77")), userAgent, 5));
-        QCOMPARE(found.tried, QStringList({QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts")}));
+        QCOMPARE(found.tried, QStringList({ QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("ts") }));
         QCOMPARE(found.url, m_server.url(QStringLiteral("/play/77.ts")));
         QVERIFY(found.changed);
 
         const Outcome sibling = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/play/78")), userAgent, 5));
-        QCOMPARE(sibling.tried, QStringList({QStringLiteral("ts"), QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi")}));
+        QCOMPARE(sibling.tried, QStringList({ QStringLiteral("ts"), QStringLiteral("mkv"), QStringLiteral("mp4"), QStringLiteral("avi") }));
     }
 
     void upperCaseExtensionIsTreatedAsLowerCase()
@@ -163,7 +168,7 @@ private Q_SLOTS:
         m_server.route(QStringLiteral("/movie/u/p/9.mp4"), servedFile());
         const QUrl listed = m_server.url(QStringLiteral("/movie/u/p/9.MP4"));
         const Outcome outcome = waitFor(StreamResolver::resolve(listed, userAgent, 5));
-        QCOMPARE(outcome.tried, QStringList({QStringLiteral("mp4")}));
+        QCOMPARE(outcome.tried, QStringList({ QStringLiteral("mp4") }));
         QVERIFY(!outcome.changed);
         QCOMPARE(StreamResolver::knownGoodURL(listed), std::nullopt);
     }
@@ -181,8 +186,9 @@ private Q_SLOTS:
         m_server.route(QStringLiteral("/movie/u/p/5.mp4"), TestResponse::text("no", status));
         const QUrl listed = m_server.url(QStringLiteral("/movie/u/p/5.mp4"));
         const Outcome outcome = waitFor(StreamResolver::resolve(listed, userAgent, 5));
-        QCOMPARE(outcome, (Outcome{listed, false, {QStringLiteral("mp4")}, status,
-                                   QStringLiteral("El servidor rechazó la cuenta, así que no es cosa del formato.")}));
+        QCOMPARE(outcome,
+            (Outcome { listed, false, { QStringLiteral("mp4") }, status,
+                QStringLiteral("El servidor rechazó la cuenta, así que no es cosa del formato.") }));
         QCOMPARE(m_server.requests().size(), 1);
     }
 
@@ -190,9 +196,11 @@ private Q_SLOTS:
     {
         const QUrl listed = m_server.url(QStringLiteral("/movie/u/p/6.mp4"));
         const Outcome outcome = waitFor(StreamResolver::resolve(listed, userAgent, 5));
-        QCOMPARE(outcome, (Outcome{listed, false, {QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts")}, 404,
-                                   std::nullopt}));
-        QCOMPARE(StreamResolver::summary(outcome), QStringLiteral("Se probó también con .mp4, .mkv, .avi, .ts y el servidor no reconoce ninguna."));
+        QCOMPARE(outcome,
+            (Outcome { listed, false, { QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts") }, 404,
+                std::nullopt }));
+        QCOMPARE(StreamResolver::summary(outcome),
+            QStringLiteral("Se probó también con .mp4, .mkv, .avi, .ts y el servidor no reconoce ninguna."));
         QCOMPARE(StreamResolver::knownGoodURL(listed), std::nullopt);
     }
 
@@ -216,9 +224,35 @@ private Q_SLOTS:
             m_server.route(folder + QStringLiteral("7.mp4"), TestResponse::text("broken", firstStatus));
 
         const Outcome outcome = waitFor(StreamResolver::resolve(m_server.url(folder + QStringLiteral("7.mp4")), userAgent, 0.15));
-        QCOMPARE(outcome.tried, QStringList({QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts")}));
+        QCOMPARE(outcome.tried, QStringList({ QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts") }));
         QCOMPARE(outcome.lastStatus, lastStatus);
         QVERIFY(!outcome.changed);
+    }
+
+    void summaryIsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("found, Spanish") << AppLanguage::spanish << true
+                                        << QStringLiteral("El proveedor cambió el formato de este archivo. Nabrio lo encontró como .avi");
+        QTest::newRow("found, English") << AppLanguage::english << true
+                                        << QStringLiteral("The provider changed this file's format. Nabrio found it as .avi");
+        QTest::newRow("not found, English") << AppLanguage::english << false
+                                            << QStringLiteral("Also tried .mp4, .avi and the server recognizes none of them.");
+    }
+
+    void summaryIsInTheUsersLanguage()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(bool, changed);
+        QFETCH(QString, expected);
+        Localized::setCurrent(language);
+        const Outcome outcome { QUrl(QStringLiteral("http://panel.example/movie/u/p/1.avi")), changed,
+            { QStringLiteral("mp4"), QStringLiteral("avi") }, 206, std::nullopt };
+        const QString text = StreamResolver::summary(outcome);
+        Localized::setCurrent(AppLanguage::spanish);
+        QCOMPARE(text, expected);
     }
 
     void fileAddressReturnsAtOnce()
@@ -226,7 +260,7 @@ private Q_SLOTS:
         const QUrl local = QUrl::fromLocalFile(QStringLiteral("/tmp/Downloads/film.mp4"));
         const QFuture<Outcome> future = StreamResolver::resolve(local, userAgent, 5);
         QVERIFY(future.isFinished());
-        QCOMPARE(future.result(), (Outcome{local, false, {}, std::nullopt, std::nullopt}));
+        QCOMPARE(future.result(), (Outcome { local, false, {}, std::nullopt, std::nullopt }));
         QCOMPARE(StreamResolver::summary(future.result()), QString());
     }
 
@@ -268,7 +302,7 @@ private Q_SLOTS:
         StreamResolver::memory().clear();
         QCOMPARE(StreamResolver::knownGoodURL(listed), std::nullopt);
         const Outcome sibling = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/clear/2.mp4")), userAgent, 5));
-        QCOMPARE(sibling.tried, QStringList({QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts")}));
+        QCOMPARE(sibling.tried, QStringList({ QStringLiteral("mp4"), QStringLiteral("mkv"), QStringLiteral("avi"), QStringLiteral("ts") }));
     }
 
     void peekReportsTheFileLength_data()
@@ -276,25 +310,28 @@ private Q_SLOTS:
         QTest::addColumn<TestResponse>("response");
         QTest::addColumn<Peek>("expected");
 
-        QTest::newRow("content range total") << servedFile(5000) << Peek{206, QStringLiteral("video/x-matroska"), 5000, std::nullopt};
+        QTest::newRow("content range total") << servedFile(5000) << Peek { 206, QStringLiteral("video/x-matroska"), 5000, std::nullopt };
 
         TestResponse unknownTotal = TestResponse::text("x", 206);
         unknownTotal.contentType = "video/mp2t";
         unknownTotal.headers.append(qMakePair(QByteArray("Content-Range"), QByteArray("bytes 0-1023/*")));
-        QTest::newRow("content range without total") << unknownTotal << Peek{206, QStringLiteral("video/mp2t"), std::nullopt, std::nullopt};
+        QTest::newRow("content range without total")
+            << unknownTotal << Peek { 206, QStringLiteral("video/mp2t"), std::nullopt, std::nullopt };
 
         TestResponse whole = servedFile(3000);
         whole.acceptRanges = false;
-        QTest::newRow("whole file") << whole << Peek{200, QStringLiteral("video/x-matroska"), 3000, std::nullopt};
+        QTest::newRow("whole file") << whole << Peek { 200, QStringLiteral("video/x-matroska"), 3000, std::nullopt };
 
-        QTest::newRow("missing") << TestResponse::text("gone", 404) << Peek{404, QStringLiteral("text/plain; charset=utf-8"), std::nullopt, std::nullopt};
+        QTest::newRow("missing") << TestResponse::text("gone", 404)
+                                 << Peek { 404, QStringLiteral("text/plain; charset=utf-8"), std::nullopt, std::nullopt };
     }
 
     void peekReportsTheFileLength()
     {
         QFETCH(TestResponse, response);
         QFETCH(Peek, expected);
-        const QString path = QStringLiteral("/peek/") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString path
+            = QStringLiteral("/peek/") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
         m_server.route(path, response);
         QCOMPARE(waitFor(StreamResolver::peek(m_server.url(path), userAgent, 5)), expected);
     }
@@ -365,7 +402,7 @@ private Q_SLOTS:
         m_server.route(QStringLiteral("/cdn/13.mkv"), servedFile());
         const Outcome outcome = waitFor(StreamResolver::resolve(m_server.url(QStringLiteral("/movie/u/p/13.mkv")), userAgent, 5));
         QCOMPARE(outcome.lastStatus, std::optional<int>(206));
-        QCOMPARE(outcome.tried, QStringList({QStringLiteral("mkv")}));
+        QCOMPARE(outcome.tried, QStringList({ QStringLiteral("mkv") }));
     }
 };
 
