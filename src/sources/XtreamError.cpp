@@ -1,0 +1,29 @@
+#include "sources/XtreamError.h"
+
+#include "foundation/Localized.h"
+
+QString XtreamError::message() const
+{
+    switch (kind) {
+    case Kind::accountDisabled:
+        return L("La cuenta no está activa. Estado:") + QLatin1Char(' ') + status;
+    case Kind::http:
+        return L("El servidor respondió con el código HTTP") + QLatin1Char(' ') + QString::number(code) + QLatin1Char('.');
+    case Kind::badServerURL:
+        return L("La dirección del servidor no es válida. Usa el formato") + QStringLiteral(" http://servidor:puerto");
+    case Kind::authFailed:
+        return L("Usuario o contraseña incorrectos.");
+    case Kind::emptyResponse:
+        return L("El servidor no devolvió datos.");
+    case Kind::decoding:
+        return L("No se pudo interpretar la respuesta del servidor.");
+    }
+    return {};
+}
+
+QString failureMessage(const XtreamFailure &failure)
+{
+    if (const auto *error = std::get_if<XtreamError>(&failure))
+        return error->message();
+    return std::get<TransportError>(failure).message;
+}
