@@ -1,9 +1,9 @@
 #include "model/PlaylistContent.h"
 
 #include "model/JsonFields.h"
+#include "model/PlaylistContentBytes.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
@@ -133,14 +133,10 @@ std::optional<PlaylistContent> PlaylistContent::fromJson(const QJsonValue &value
 
 QByteArray PlaylistContent::toJsonBytes() const
 {
-    return QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    return PlaylistContentBytes::write(*this);
 }
 
 std::optional<PlaylistContent> PlaylistContent::fromJsonBytes(const QByteArray &bytes)
 {
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return fromJson(document.object());
+    return PlaylistContentBytes::read(bytes);
 }

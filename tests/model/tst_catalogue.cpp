@@ -266,6 +266,78 @@ private Q_SLOTS:
         QVERIFY(*back == content);
     }
 
+    void cacheBytesAreThoseOfTheSharedEncoder()
+    {
+        PlaylistContent content = generatedCatalogue(400);
+        MediaItem odd;
+        odd.id = QStringLiteral("live-odd");
+        odd.name = QString(QChar(0xd83c)) + QStringLiteral("lone surrogate, \u00ff\u0800\u07ff\x7f / end");
+        odd.number = -5;
+        odd.rating = 1e21;
+        odd.durationSeconds = 1.0 / 3;
+        content.itemsByKind["live"].append(odd);
+        content.itemsByKind.insert(QStringLiteral("zz"), {});
+        content.categoryCounts.insert(QStringLiteral("Live|Ä"), 1);
+        QCOMPARE(content.toJsonBytes(), JSONStore::encode(content.toJson()));
+        QCOMPARE(PlaylistContent().toJsonBytes(), JSONStore::encode(PlaylistContent().toJson()));
+    }
+
+    void bothReadersAgree_data()
+    {
+        QTest::addColumn<QByteArray>("item");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("readable");
+        const QByteArray base = R"("id":"live-1","streamID":"1","name":"Uno","kind":"live")";
+        QTest::newRow("minimal") << "{" + base + "}" << QByteArray() << true;
+        QTest::newRow("escapes") << QByteArray(
+            "{\"id\":\"a\\u00e9\\ud83c\\udfac\\n\\\"\",\"streamID\":\"1\",\"name\":\"\\\\\",\"kind\":\"radio\"}")
+                                 << QByteArray() << true;
+        QTest::newRow("fields in another order")
+            << QByteArray(R"({"kind":"movie","name":"n","number":3,"streamID":"9","id":"m"})") << QByteArray() << true;
+        QTest::newRow("unknown nested key") << "{" + base + R"(,"extra":{"a":[1,{"b":null}]}})" << QByteArray() << true;
+        QTest::newRow("nulls") << "{" + base + R"(,"logo":null,"number":null,"rating":null})" << QByteArray() << true;
+        QTest::newRow("whole number written 7.0") << "{" + base + R"(,"number":7.0})" << QByteArray() << true;
+        QTest::newRow("whole number written 1e3") << "{" + base + R"(,"number":1e3})" << QByteArray() << true;
+        QTest::newRow("negative number") << "{" + base + R"(,"number":-12})" << QByteArray() << true;
+        QTest::newRow("number beyond 64 bits") << "{" + base + R"(,"number":9223372036854775808})" << QByteArray() << false;
+        QTest::newRow("number with fraction") << "{" + base + R"(,"number":7.5})" << QByteArray() << false;
+        QTest::newRow("number as text") << "{" + base + R"(,"number":"7"})" << QByteArray() << false;
+        QTest::newRow("rating as text") << "{" + base + R"(,"rating":"7"})" << QByteArray() << false;
+        QTest::newRow("integer rating") << "{" + base + R"(,"rating":7})" << QByteArray() << true;
+        QTest::newRow("empty logo") << "{" + base + R"(,"logo":""})" << QByteArray() << false;
+        QTest::newRow("logo as number") << "{" + base + R"(,"logo":1})" << QByteArray() << false;
+        QTest::newRow("capitalised kind") << QByteArray(R"({"id":"a","streamID":"1","name":"n","kind":"Live"})") << QByteArray() << false;
+        QTest::newRow("missing name") << QByteArray(R"({"id":"a","streamID":"1","kind":"live"})") << QByteArray() << false;
+        QTest::newRow("null id") << QByteArray(R"({"id":null,"streamID":"1","name":"n","kind":"live"})") << QByteArray() << false;
+        QTest::newRow("item not an object") << QByteArray(R"(["id"])") << QByteArray() << false;
+        QTest::newRow("trailing text") << "{" + base + "}" << QByteArray(" x") << false;
+        QTest::newRow("second document") << "{" + base + "}" << QByteArray("{}") << false;
+        QTest::newRow("truncated") << "{" + base + "}" << QByteArray("\x01") << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("{\"id\":\"a\xff\",\"streamID\":\"1\",\"name\":\"n\",\"kind\":\"live\"}")
+                                       << QByteArray() << false;
+    }
+
+    void bothReadersAgree()
+    {
+        QFETCH(QByteArray, item);
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, readable);
+        QByteArray document = R"({"categoriesByKind":{"live":[{"id":"1","name":"Uno","kind":"live"}]},"categoryCounts":{"live|1":1},)"
+                              R"("itemsByKind":{"live":[)"
+            + item + R"(],"movie":[]},"updatedAt":"2026-03-05T10:00:07Z"})";
+        if (tail == "\x01")
+            document.chop(document.size() / 3);
+        else
+            document += tail;
+        const std::optional<PlaylistContent> fast = PlaylistContent::fromJsonBytes(document);
+        const QJsonDocument parsed = QJsonDocument::fromJson(document);
+        const std::optional<PlaylistContent> tree = parsed.isNull() ? std::nullopt : PlaylistContent::fromJson(parsed.object());
+        QCOMPARE(fast.has_value(), readable);
+        QCOMPARE(tree.has_value(), readable);
+        if (readable)
+            QVERIFY(*fast == *tree);
+    }
+
     void catalogueWithoutOneOfItsKeysIsUnreadable_data()
     {
         QTest::addColumn<QString>("key");

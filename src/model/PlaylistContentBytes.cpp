@@ -1,0 +1,613 @@
+#include "model/PlaylistContentBytes.h"
+
+#include "foundation/JSONStore.h"
+#include "model/JsonFields.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace od = simdjson::ondemand;
+
+namespace PlaylistContentBytes {
+
+namespace {
+
+// ---- Writing, in the layout of QJsonDocument::Indented: four blanks per level, keys sorted. ----
+
+class Writer
+{
+public:
+    explicit Writer(qsizetype expectedSize) { m_out.reserve(expectedSize); }
+
+    QByteArray take() { return std::move(m_out); }
+
+    void beginObject()
+    {
+        m_out += "{\n";
+        ++m_level;
+        m_first.push_back(true);
+    }
+
+    void endObject() { end('}'); }
+
+    void beginArray()
+    {
+        m_out += "[\n";
+        ++m_level;
+        m_first.push_back(true);
+    }
+
+    void endArray() { end(']'); }
+
+    // Starts an element of the array being written.
+    void element()
+    {
+        separate();
+        indent();
+    }
+
+    void key(QStringView name)
+    {
+        separate();
+        indent();
+        string(name);
+        m_out += ": ";
+    }
+
+    void key(const char *name)
+    {
+        separate();
+        indent();
+        m_out += '"';
+        m_out += name;
+        m_out += "\": ";
+    }
+
+    void string(QStringView text)
+    {
+        m_out += '"';
+        const char16_t *cursor = text.utf16();
+        const char16_t *const end = cursor + text.size();
+        while (cursor != end) {
+            const char16_t unit = *cursor++;
+            if (unit < 0x80) {
+                if (unit >= 0x20 && unit != u'"' && unit != u'\\') {
+                    m_out += char(unit);
+                    continue;
+                }
+                m_out += '\\';
+                switch (unit) {
+                case u'"':
+                    m_out += '"';
+                    break;
+                case u'\\':
+                    m_out += '\\';
+                    break;
+                case 0x08:
+                    m_out += 'b';
+                    break;
+                case 0x0c:
+                    m_out += 'f';
+                    break;
+                case 0x0a:
+                    m_out += 'n';
+                    break;
+                case 0x0d:
+                    m_out += 'r';
+                    break;
+                case 0x09:
+                    m_out += 't';
+                    break;
+                default:
+                    m_out += "u00";
+                    m_out += hexDigit(unit >> 4);
+                    m_out += hexDigit(unit & 0xf);
+                }
+            } else if (unit < 0x800) {
+                m_out += char(0xc0 | (unit >> 6));
+                m_out += char(0x80 | (unit & 0x3f));
+            } else if (QChar::isHighSurrogate(unit) && cursor != end && QChar::isLowSurrogate(*cursor)) {
+                const char32_t point = QChar::surrogateToUcs4(unit, *cursor++);
+                m_out += char(0xf0 | (point >> 18));
+                m_out += char(0x80 | ((point >> 12) & 0x3f));
+                m_out += char(0x80 | ((point >> 6) & 0x3f));
+                m_out += char(0x80 | (point & 0x3f));
+            } else if (QChar::isSurrogate(unit)) {
+                // A lone surrogate has no UTF-8 form: written as an escape, as Qt's own writer does.
+                m_out += "\\u";
+                m_out += hexDigit(unit >> 12);
+                m_out += hexDigit((unit >> 8) & 0xf);
+                m_out += hexDigit((unit >> 4) & 0xf);
+                m_out += hexDigit(unit & 0xf);
+            } else {
+                m_out += char(0xe0 | (unit >> 12));
+                m_out += char(0x80 | ((unit >> 6) & 0x3f));
+                m_out += char(0x80 | (unit & 0x3f));
+            }
+        }
+        m_out += '"';
+    }
+
+    void latin1(QByteArrayView text) // text known to need no escaping
+    {
+        m_out += '"';
+        m_out += text;
+        m_out += '"';
+    }
+
+    void number(double value)
+    {
+        if (std::isfinite(value))
+            m_out += QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
+        else
+            m_out += '0';
+    }
+
+    void whole(qint64 value) { m_out += QByteArray::number(value); }
+
+private:
+    static char hexDigit(unsigned value) { return char(value < 10 ? '0' + value : 'a' + value - 10); }
+
+    void separate()
+    {
+        if (m_first.back())
+            m_first.back() = false;
+        else
+            m_out += ",\n";
+    }
+
+    void indent() { m_out.append(4 * m_level, ' '); }
+
+    void end(char bracket)
+    {
+        const bool empty = m_first.back();
+        m_first.pop_back();
+        --m_level;
+        if (!empty)
+            m_out += '\n';
+        indent();
+        m_out += bracket;
+    }
+
+    QByteArray m_out;
+    int m_level = 0;
+    std::vector<bool> m_first;
+};
+
+template <typename T> QStringList sortedKeys(const QHash<QString, T> &map)
+{
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void writeAddress(Writer &writer, const char *key, const std::optional<QUrl> &url)
+{
+    if (url && url->isValid() && !url->isEmpty()) {
+        writer.key(key);
+        writer.latin1(url->toEncoded(QUrl::FullyEncoded));
+    }
+}
+
+void writeText(Writer &writer, const char *key, const std::optional<QString> &text)
+{
+    if (text) {
+        writer.key(key);
+        writer.string(*text);
+    }
+}
+
+void writeNumber(Writer &writer, const char *key, const std::optional<double> &value)
+{
+    if (value && std::isfinite(*value)) {
+        writer.key(key);
+        writer.number(*value);
+    }
+}
+
+void write(Writer &writer, const MediaCategory &category)
+{
+    writer.beginObject();
+    writer.key("id");
+    writer.string(category.id);
+    writer.key("kind");
+    writer.latin1(mediaKindRaw(category.kind).toLatin1());
+    writer.key("name");
+    writer.string(category.name);
+    writer.endObject();
+}
+
+void write(Writer &writer, const MediaItem &item)
+{
+    writer.beginObject();
+    writeNumber(writer, "addedAt", item.addedAt);
+    writeAddress(writer, "backdrop", item.backdrop);
+    writeText(writer, "cast", item.cast);
+    writeText(writer, "categoryID", item.categoryID);
+    writeText(writer, "containerExtension", item.containerExtension);
+    writeAddress(writer, "directURL", item.directURL);
+    writeText(writer, "director", item.director);
+    writeNumber(writer, "durationSeconds", item.durationSeconds);
+    writeText(writer, "epgChannelID", item.epgChannelID);
+    writeText(writer, "genre", item.genre);
+    writeText(writer, "groupTitle", item.groupTitle);
+    writer.key("id");
+    writer.string(item.id);
+    writer.key("kind");
+    writer.latin1(mediaKindRaw(item.kind).toLatin1());
+    writeAddress(writer, "logo", item.logo);
+    writer.key("name");
+    writer.string(item.name);
+    if (item.number) {
+        writer.key("number");
+        writer.whole(*item.number);
+    }
+    writeText(writer, "plot", item.plot);
+    writeNumber(writer, "rating", item.rating);
+    writer.key("streamID");
+    writer.string(item.streamID);
+    writeText(writer, "year", item.year);
+    writer.endObject();
+}
+
+template <typename Record> void writeLists(Writer &writer, const QHash<QString, QList<Record>> &lists)
+{
+    writer.beginObject();
+    for (const QString &kind : sortedKeys(lists)) {
+        writer.key(kind);
+        writer.beginArray();
+        for (const Record &record : lists.value(kind)) {
+            writer.element();
+            write(writer, record);
+        }
+        writer.endArray();
+    }
+    writer.endObject();
+}
+
+// ---- Reading with simdjson On-Demand, field by field in any order. ----
+
+bool readText(od::value &value, QString &out)
+{
+    std::string_view text;
+    if (value.get_string().get(text))
+        return false;
+    out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return true;
+}
+
+bool readNumber(od::value &value, double &out)
+{
+    return !value.get_double().get(out);
+}
+
+// A number without a fraction that fits 64 bits, as JsonFields::whole reads it.
+bool readWhole(od::value &value, qint64 &out)
+{
+    od::number number;
+    if (value.get_number().get(number))
+        return false;
+    switch (number.get_number_type()) {
+    case od::number_type::signed_integer:
+        out = number.get_int64();
+        return true;
+    case od::number_type::floating_point_number: {
+        const double real = number.get_double();
+        if (!(real >= -9223372036854775808.0 && real < 9223372036854775808.0) || real != std::trunc(real))
+            return false;
+        out = qint64(real);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool readAddress(od::value &value, QUrl &out)
+{
+    QString text;
+    if (!readText(value, text) || text.isEmpty())
+        return false;
+    out = QUrl(text);
+    return out.isValid();
+}
+
+bool readKind(od::value &value, MediaKind &out)
+{
+    std::string_view text;
+    if (value.get_string().get(text))
+        return false;
+    for (MediaKind kind : allMediaKinds()) {
+        if (text == std::string_view(mediaKindRaw(kind).toLatin1().constData()))
+            return (out = kind), true;
+    }
+    return false;
+}
+
+bool isNull(od::value &value, bool &null)
+{
+    od::json_type type;
+    if (value.type().get(type))
+        return false;
+    null = type == od::json_type::null;
+    return true;
+}
+
+template <typename T, typename Reader> bool readOptional(od::value &value, std::optional<T> &out, Reader reader)
+{
+    bool null = false;
+    if (!isNull(value, null))
+        return false;
+    if (null) {
+        out.reset();
+        return true;
+    }
+    T result {};
+    if (!reader(value, result))
+        return false;
+    out = std::move(result);
+    return true;
+}
+
+template <size_t N> int fieldIndex(std::string_view key, const std::array<std::string_view, N> &names)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (key == names[i])
+            return int(i);
+    }
+    return -1;
+}
+
+bool read(od::value &value, MediaCategory &category)
+{
+    static constexpr std::array<std::string_view, 3> names = { "id", "name", "kind" };
+    od::object object;
+    if (value.get_object().get(object))
+        return false;
+    unsigned seen = 0;
+    for (auto result : object) {
+        od::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || field.unescaped_key().get(key))
+            return false;
+        od::value &fieldValue = field.value();
+        const int index = fieldIndex(key, names);
+        bool ok = true;
+        switch (index) {
+        case 0:
+            ok = readText(fieldValue, category.id);
+            break;
+        case 1:
+            ok = readText(fieldValue, category.name);
+            break;
+        case 2:
+            ok = readKind(fieldValue, category.kind);
+            break;
+        default:
+            continue;
+        }
+        if (!ok)
+            return false;
+        seen |= 1u << index;
+    }
+    return seen == 0b111;
+}
+
+bool read(od::value &value, MediaItem &item)
+{
+    static constexpr std::array<std::string_view, 20> names
+        = { "id", "streamID", "name", "kind", "logo", "categoryID", "groupTitle", "directURL", "containerExtension", "epgChannelID",
+              "number", "rating", "plot", "year", "cast", "director", "genre", "durationSeconds", "addedAt", "backdrop" };
+    od::object object;
+    if (value.get_object().get(object))
+        return false;
+    unsigned seen = 0;
+    for (auto result : object) {
+        od::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || field.unescaped_key().get(key))
+            return false;
+        od::value &v = field.value();
+        const int index = fieldIndex(key, names);
+        bool ok = true;
+        switch (index) {
+        case 0:
+            ok = readText(v, item.id);
+            break;
+        case 1:
+            ok = readText(v, item.streamID);
+            break;
+        case 2:
+            ok = readText(v, item.name);
+            break;
+        case 3:
+            ok = readKind(v, item.kind);
+            break;
+        case 4:
+            ok = readOptional(v, item.logo, readAddress);
+            break;
+        case 5:
+            ok = readOptional(v, item.categoryID, readText);
+            break;
+        case 6:
+            ok = readOptional(v, item.groupTitle, readText);
+            break;
+        case 7:
+            ok = readOptional(v, item.directURL, readAddress);
+            break;
+        case 8:
+            ok = readOptional(v, item.containerExtension, readText);
+            break;
+        case 9:
+            ok = readOptional(v, item.epgChannelID, readText);
+            break;
+        case 10:
+            ok = readOptional(v, item.number, readWhole);
+            break;
+        case 11:
+            ok = readOptional(v, item.rating, readNumber);
+            break;
+        case 12:
+            ok = readOptional(v, item.plot, readText);
+            break;
+        case 13:
+            ok = readOptional(v, item.year, readText);
+            break;
+        case 14:
+            ok = readOptional(v, item.cast, readText);
+            break;
+        case 15:
+            ok = readOptional(v, item.director, readText);
+            break;
+        case 16:
+            ok = readOptional(v, item.genre, readText);
+            break;
+        case 17:
+            ok = readOptional(v, item.durationSeconds, readNumber);
+            break;
+        case 18:
+            ok = readOptional(v, item.addedAt, readNumber);
+            break;
+        case 19:
+            ok = readOptional(v, item.backdrop, readAddress);
+            break;
+        default:
+            continue;
+        }
+        if (!ok)
+            return false;
+        seen |= 1u << index;
+    }
+    return (seen & 0b1111) == 0b1111;
+}
+
+template <typename Record> bool readLists(od::value &value, QHash<QString, QList<Record>> &lists)
+{
+    od::object object;
+    if (value.get_object().get(object))
+        return false;
+    for (auto result : object) {
+        od::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || field.unescaped_key().get(key))
+            return false;
+        od::array array;
+        if (field.value().get_array().get(array))
+            return false;
+        QList<Record> records;
+        for (auto element : array) {
+            od::value entry;
+            if (std::move(element).get(entry))
+                return false;
+            Record record;
+            if (!read(entry, record))
+                return false;
+            records.append(std::move(record));
+        }
+        lists.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(records));
+    }
+    return true;
+}
+
+bool readCounts(od::value &value, QHash<QString, qint64> &counts)
+{
+    od::object object;
+    if (value.get_object().get(object))
+        return false;
+    for (auto result : object) {
+        od::field field;
+        std::string_view key;
+        qint64 count = 0;
+        if (std::move(result).get(field) || field.unescaped_key().get(key) || !readWhole(field.value(), count))
+            return false;
+        counts.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), count);
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray write(const PlaylistContent &content)
+{
+    qsizetype itemCount = 0;
+    for (const QList<MediaItem> &items : content.itemsByKind)
+        itemCount += items.size();
+    Writer writer(itemCount * 640 + 4096);
+    writer.beginObject();
+    writer.key("categoriesByKind");
+    writeLists(writer, content.categoriesByKind);
+    writer.key("categoryCounts");
+    writer.beginObject();
+    for (const QString &key : sortedKeys(content.categoryCounts)) {
+        writer.key(key);
+        writer.whole(content.categoryCounts.value(key));
+    }
+    writer.endObject();
+    writer.key("itemsByKind");
+    writeLists(writer, content.itemsByKind);
+    writer.key("updatedAt");
+    writer.string(JSONStore::dateText(content.updatedAt));
+    writer.endObject();
+    QByteArray bytes = writer.take();
+    bytes += '\n';
+    return bytes;
+}
+
+std::optional<PlaylistContent> read(const QByteArray &bytes)
+{
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    od::parser parser;
+    od::document document;
+    if (parser.iterate(padded).get(document))
+        return std::nullopt;
+    od::object top;
+    if (document.get_object().get(top))
+        return std::nullopt;
+
+    PlaylistContent content;
+    unsigned seen = 0;
+    for (auto result : top) {
+        od::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || field.unescaped_key().get(key))
+            return std::nullopt;
+        od::value &value = field.value();
+        bool ok = true;
+        if (key == "categoriesByKind") {
+            content.categoriesByKind.clear();
+            ok = readLists(value, content.categoriesByKind);
+            seen |= 1;
+        } else if (key == "itemsByKind") {
+            content.itemsByKind.clear();
+            ok = readLists(value, content.itemsByKind);
+            seen |= 2;
+        } else if (key == "categoryCounts") {
+            content.categoryCounts.clear();
+            ok = readCounts(value, content.categoryCounts);
+            seen |= 4;
+        } else if (key == "updatedAt") {
+            QString text;
+            ok = readText(value, text);
+            const std::optional<QDateTime> date = ok ? JSONStore::dateFromText(text) : std::nullopt;
+            ok = date.has_value();
+            if (date)
+                content.updatedAt = *date;
+            seen |= 8;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (seen != 0b1111)
+        return std::nullopt;
+    // Anything after the object (a second value, stray text) makes the file as unreadable as for Qt's parser.
+    const char *trailing = nullptr;
+    if (!document.current_location().get(trailing))
+        return std::nullopt;
+    return content;
+}
+
+} // namespace PlaylistContentBytes

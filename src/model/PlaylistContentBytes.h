@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/PlaylistContent.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The catalogue cache file without an intermediate JSON tree: a catalogue of a big panel holds hundreds of
+// thousands of entries, and building QJsonObjects for them costs seconds and gigabytes. The bytes written
+// are those of JSONStore's encoder for PlaylistContent::toJson(), and reading follows the same rules as
+// PlaylistContent::fromJson().
+namespace PlaylistContentBytes {
+
+QByteArray write(const PlaylistContent &content);
+std::optional<PlaylistContent> read(const QByteArray &bytes);
+
+} // namespace PlaylistContentBytes
