@@ -1,0 +1,24 @@
+#pragma once
+
+#include "sources/PlaylistParser.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+// The reader of M3U and M3U8 lists.
+namespace M3UParser {
+
+// One pass over the lines. Lines it cannot use are skipped; an address line without a usable
+// address drops the entry being built, with its pending title, group and attributes.
+PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats = nullptr);
+
+// The quoted attributes of a directive line (key="value"), keys lower-cased. Unquoted values are
+// not read; a later key replaces an earlier one.
+QHash<QString, QString> parseAttributes(QStringView line);
+
+// The title of an "#EXTINF" line: what follows the first comma after the last quote, or the last
+// comma when there is no quote; empty when there is none.
+QString displayTitle(QStringView line);
+
+} // namespace M3UParser

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/MediaItem.h"
+#include "model/MediaKind.h"
+
+#include <QString>
+#include <QStringView>
+#include <QUrl>
+
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+// Building blocks the three list readers share: an address together with its decoded path,
+// and a maker that numbers entries and shares the texts that repeat across a list (group
+// names, category identifiers, extensions) instead of building them once per entry.
+namespace PlaylistEntries {
+
+struct Address
+{
+    QUrl url;
+    // Percent-decoded, as the kind rules read it.
+    QString path;
+};
+
+// `PlaylistParser::makeURL` that also hands back the path of the address it made.
+std::optional<Address> parseAddress(QStringView text);
+
+struct GroupTexts
+{
+    QString groupTitle;
+    QString categoryID;
+};
+
+class Maker
+{
+public:
+    // The next entry number (1 for the first entry accepted).
+    qsizetype next() { return ++m_counter; }
+    qsizetype counter() const { return m_counter; }
+
+    // The group name (already trimmed and defaulted by the caller) with its category identifier.
+    const GroupTexts &group(QStringView groupName);
+    // The extension text, shared between entries that use the same one.
+    QString extension(QStringView extension);
+
+    // An entry numbered by the current counter, with its kind, name, address, extension and group.
+    MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);
+
+private:
+    struct ViewHash
+    {
+        size_t operator()(QStringView view) const noexcept { return qHash(view); }
+    };
+
+    qsizetype m_counter = 0;
+    // Keys point into the texts stored in m_groupTexts, whose elements never move.
+    std::deque<GroupTexts> m_groupTexts;
+    std::deque<QString> m_groupKeys;
+    std::unordered_map<QStringView, const GroupTexts *, ViewHash> m_groups;
+    const GroupTexts *m_lastGroup = nullptr;
+    QStringView m_lastGroupKey;
+    std::deque<QString> m_extensionTexts;
+    std::unordered_map<QStringView, QString, ViewHash> m_extensions;
+};
+
+} // namespace PlaylistEntries

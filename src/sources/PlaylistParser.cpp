@@ -1,0 +1,346 @@
+#include "sources/PlaylistParser.h"
+
+#include "foundation/Localized.h"
+#include "foundation/Redaction.h"
+#include "sources/Enigma2Parser.h"
+#include "sources/JSONPlaylistParser.h"
+#include "sources/M3UParser.h"
+#include "sources/PlaylistEntries.h"
+#include "sources/PlaylistText.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace PlaylistText;
+
+namespace {
+
+PlaylistParseResult runReader(PlaylistFormat format, QStringView text, PlaylistReadStats *stats)
+{
+    switch (format) {
+    case PlaylistFormat::json:
+        return JSONPlaylistParser::parse(text, stats);
+    case PlaylistFormat::enigma2:
+        return Enigma2Parser::parse(text, stats);
+    case PlaylistFormat::automatic:
+    case PlaylistFormat::m3u:
+        break;
+    }
+    return M3UParser::parse(text, stats);
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+template<size_t N>
+bool isOneOf(QStringView extension, const std::array<QLatin1StringView, N> &list)
+{
+    return std::any_of(list.begin(), list.end(), [extension](QLatin1StringView member) { return equalsCaseless(extension, member); });
+}
+
+// The words of an entry's group and name that the kind rules look for.
+struct WordHits
+{
+    bool radio = false;
+    bool pipeFM = false;
+    bool fm = false;
+    bool am = false;
+    bool seriesWord = false;
+    bool movieWord = false;
+
+    WordHits &operator|=(const WordHits &other)
+    {
+        radio |= other.radio;
+        pipeFM |= other.pipeFM;
+        fm |= other.fm;
+        am |= other.am;
+        seriesWord |= other.seriesWord;
+        movieWord |= other.movieWord;
+        return *this;
+    }
+};
+
+// `needle` is lower-case; the text is compared as if lower-cased.
+bool matchesAt(QStringView text, qsizetype at, std::u16string_view needle)
+{
+    if (text.size() - at < qsizetype(needle.size()))
+        return false;
+    for (size_t k = 0; k < needle.size(); ++k) {
+        if (folded(text[at + qsizetype(k)].unicode()) != needle[k])
+            return false;
+    }
+    return true;
+}
+
+// A two-letter word standing alone, as the regular expression \bxx\b finds it.
+bool isSeparateWordAt(QStringView text, qsizetype at, std::u16string_view word)
+{
+    if (!matchesAt(text, at, word))
+        return false;
+    const qsizetype after = at + qsizetype(word.size());
+    const bool boundaryBefore = at == 0 || !isWordCharacter(codePointBefore(text, at));
+    const bool boundaryAfter = after == text.size() || !isWordCharacter(codePointAt(text, after));
+    return boundaryBefore && boundaryAfter;
+}
+
+// One pass over the text, looking at each position only for the words that begin with its letter.
+WordHits scanWords(QStringView text)
+{
+    WordHits hits;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (folded(text[i].unicode())) {
+        case u'r':
+            hits.radio |= matchesAt(text, i, u"radio");
+            break;
+        case u'|':
+            hits.pipeFM |= matchesAt(text, i, u"|fm|");
+            break;
+        case u'f':
+            hits.fm |= isSeparateWordAt(text, i, u"fm");
+            break;
+        case u'a':
+            hits.am |= isSeparateWordAt(text, i, u"am");
+            hits.seriesWord |= matchesAt(text, i, u"anime");
+            break;
+        case u's':
+            hits.seriesWord |= matchesAt(text, i, u"serie");
+            break;
+        case u'n':
+            hits.seriesWord |= matchesAt(text, i, u"novela");
+            break;
+        case u'v':
+            hits.movieWord |= matchesAt(text, i, u"vod");
+            break;
+        case u'm':
+            hits.movieWord |= matchesAt(text, i, u"movie");
+            break;
+        case u'p':
+            hits.movieWord |= matchesAt(text, i, u"pelicula") || matchesAt(text, i, u"película");
+            break;
+        case u'c':
+            hits.movieWord |= matchesAt(text, i, u"cine");
+            break;
+        case u'e':
+            hits.movieWord |= matchesAt(text, i, u"estreno");
+            break;
+        default:
+            break;
+        }
+    }
+    return hits;
+}
+
+} // namespace
+
+namespace PlaylistParser {
+
+QString noCategoryName()
+{
+    return QStringLiteral(u"Sin categoría");
+}
+
+QString formatName(PlaylistFormat format)
+{
+    switch (format) {
+    case PlaylistFormat::json:
+        return QStringLiteral("JSON");
+    case PlaylistFormat::enigma2:
+        return QStringLiteral("Enigma2");
+    case PlaylistFormat::automatic:
+    case PlaylistFormat::m3u:
+        break;
+    }
+    return QStringLiteral("M3U");
+}
+
+PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadStats *stats)
+{
+    const PlaylistFormat first = format == PlaylistFormat::automatic ? detectFormat(text) : format;
+    PlaylistReadStats firstStats;
+    PlaylistParseResult result = runReader(first, text, &firstStats);
+    result.detectedFormat = first;
+    if (!result.items.isEmpty()) {
+        if (stats)
+            *stats = firstStats;
+        return result;
+    }
+    for (const PlaylistFormat other : {PlaylistFormat::m3u, PlaylistFormat::json, PlaylistFormat::enigma2}) {
+        if (other == first)
+            continue;
+        PlaylistReadStats otherStats;
+        PlaylistParseResult fallback = runReader(other, text, &otherStats);
+        if (fallback.items.isEmpty())
+            continue;
+        fallback.detectedFormat = other;
+        fallback.warnings.append(L("El contenido no coincidía con") + u' ' + formatName(first) + QStringLiteral("; ")
+                                 + L("se leyó como") + u' ' + formatName(other) + u'.');
+        if (stats)
+            *stats = otherStats;
+        return fallback;
+    }
+    if (stats)
+        *stats = firstStats;
+    return result;
+}
+
+PlaylistFormat detectFormat(QStringView text)
+{
+    QString head = trimmed(text.first(std::min<qsizetype>(text.size(), 4096))).toString();
+    head.remove(QChar(0xFEFF));
+    if (head.startsWith(QLatin1StringView("#EXTM3U")) || head.contains(QLatin1StringView("#EXTINF")))
+        return PlaylistFormat::m3u;
+    if (head.contains(QLatin1StringView("#SERVICE ")) || head.startsWith(QLatin1StringView("#NAME ")))
+        return PlaylistFormat::enigma2;
+    if (head.startsWith(u'{') || head.startsWith(u'['))
+        return PlaylistFormat::json;
+    return PlaylistFormat::m3u;
+}
+
+std::optional<QUrl> makeURL(QStringView text)
+{
+    std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(text);
+    if (!address)
+        return std::nullopt;
+    return std::move(address->url);
+}
+
+MediaKind classify(const std::optional<QUrl> &url, const std::optional<QString> &group, const QString &name)
+{
+    const QString path = url ? url->path(QUrl::FullyDecoded) : QString();
+    return classifyPath(path, group ? std::optional<QStringView>(*group) : std::nullopt, name);
+}
+
+MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStringView name)
+{
+    const QStringView extension = pathExtension(path);
+    if (isOneOf(extension, audioExtensions))
+        return MediaKind::radio;
+    if (containsCaseless(path, QLatin1StringView("/radio/")))
+        return MediaKind::radio;
+
+    WordHits words = scanWords(name);
+    if (group)
+        words |= scanWords(*group);
+    if (words.radio || words.pipeFM)
+        return MediaKind::radio;
+    // "I Am Legend.mkv" is a film: the short radio words only count for addresses that are not
+    // video files.
+    const bool videoFile = isOneOf(extension, videoExtensions);
+    if (!videoFile && (words.fm || words.am))
+        return MediaKind::radio;
+
+    if (containsCaseless(path, QLatin1StringView("/series/")))
+        return MediaKind::series;
+    if (containsCaseless(path, QLatin1StringView("/movie/")) || containsCaseless(path, QLatin1StringView("/vod/")))
+        return MediaKind::movie;
+    if (videoFile)
+        return looksLikeEpisode(name) ? MediaKind::series : MediaKind::movie;
+    if (words.seriesWord)
+        return MediaKind::series;
+    if (words.movieWord)
+        return MediaKind::movie;
+    return MediaKind::live;
+}
+
+bool looksLikeEpisode(QStringView name)
+{
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = folded(name[i].unicode());
+        if (c == u's') {
+            // s[0-9]{1,2} ?e[0-9]
+            qsizetype j = i + 1;
+            while (j < size && isAsciiDigit(name[j]))
+                ++j;
+            const qsizetype digits = j - i - 1;
+            if (digits < 1 || digits > 2)
+                continue;
+            if (j < size && name[j] == u' ')
+                ++j;
+            if (j + 1 < size && folded(name[j].unicode()) == u'e' && isAsciiDigit(name[j + 1]))
+                return true;
+        } else if (c == u'x') {
+            // [0-9]{1,2}x[0-9]{1,3}
+            if (i > 0 && i + 1 < size && isAsciiDigit(name[i - 1]) && isAsciiDigit(name[i + 1]))
+                return true;
+        }
+    }
+    return containsCaseless(name, QLatin1StringView("temporada")) && containsCaseless(name, QLatin1StringView("cap"));
+}
+
+QList<MediaCategory> categories(const QList<MediaItem> &items, MediaKind kind)
+{
+    const QString fallbackID = categoryID(noCategoryName());
+    QList<MediaCategory> found;
+    QHash<QString, qsizetype> seen;
+    for (const MediaItem &item : items) {
+        if (item.kind != kind)
+            continue;
+        const QString &key = item.categoryID ? *item.categoryID : fallbackID;
+        if (seen.contains(key))
+            continue;
+        seen.insert(key, found.size());
+        found.append(MediaCategory{key, item.groupTitle ? L(*item.groupTitle) : L(noCategoryName()), kind});
+    }
+
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(found.size());
+    for (const MediaCategory &category : found)
+        keys.push_back(collator.sortKey(category.name));
+    std::vector<qsizetype> order(found.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys[a].compare(keys[b]) < 0; });
+
+    QList<MediaCategory> sorted;
+    sorted.reserve(found.size());
+    for (const qsizetype index : order)
+        sorted.append(std::move(found[index]));
+    return sorted;
+}
+
+std::optional<XtreamListAccount> xtreamCredentials(QStringView text)
+{
+    QUrl url(trimmed(text).toString(), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    const QString path = url.path(QUrl::FullyDecoded).toLower();
+    if (!path.contains(QLatin1StringView("get.php")) && !path.contains(QLatin1StringView("playlist.php"))
+        && !path.contains(QLatin1StringView("player_api.php")))
+        return std::nullopt;
+
+    std::optional<QString> username;
+    std::optional<QString> password;
+    const QUrlQuery query(url);
+    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        const QString loweredName = name.toLower();
+        if (!username && loweredName == QLatin1StringView("username"))
+            username = value;
+        else if (!password && loweredName == QLatin1StringView("password"))
+            password = value;
+    }
+    if (!username || !password || username->isEmpty() || password->isEmpty())
+        return std::nullopt;
+
+    url.setPath(QString());
+    url.setQuery(QString());
+    url.setFragment(QString());
+    const QString server = url.toString(QUrl::FullyEncoded);
+    if (server.isEmpty())
+        return std::nullopt;
+
+    Redaction::registerSecret(*username);
+    Redaction::registerSecret(*password);
+    return XtreamListAccount{server, *username, *password};
+}
+
+} // namespace PlaylistParser
