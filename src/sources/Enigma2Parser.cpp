@@ -77,7 +77,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
     PlaylistParseResult result;
     PlaylistEntries::Maker maker;
     QString currentGroup = PlaylistParser::noCategoryName();
-    std::optional<qsizetype> pending;
+    qsizetype pending = -1; // the entry a "#DESCRIPTION" line may still name
     qsizetype rejected = 0;
 
     forEachLine(text, [&](QStringView line) {
@@ -89,12 +89,12 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
         }
         if (startsWithCaseless(line, QLatin1StringView("#DESCRIPTION"))) {
             const QStringView description = trimmed(line.sliced(12));
-            if (pending && !description.isEmpty()) {
-                MediaItem &item = result.items[*pending];
+            if (pending >= 0 && !description.isEmpty()) {
+                MediaItem &item = result.items[pending];
                 if (item.name.startsWith(QLatin1StringView("Canal ")))
                     item.name = description.toString();
             }
-            pending.reset();
+            pending = -1;
             return;
         }
         if (!startsWithCaseless(line, QLatin1StringView("#SERVICE")))

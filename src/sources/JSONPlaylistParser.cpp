@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <span>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -18,20 +19,20 @@ using simdjson::dom::element_type;
 
 namespace {
 
-using KeyTable = std::initializer_list<std::string_view>;
+using KeyTable = std::span<const std::string_view>;
 
-constexpr KeyTable urlKeys = {"url", "stream_url", "streamurl", "link", "source", "src", "file", "path", "address", "uri", "stream"};
-constexpr KeyTable nameKeys = {"name", "title", "channel", "channel_name", "tvg-name", "tvgname", "display_name", "displayname", "label"};
-constexpr KeyTable groupKeys = {"group", "group-title", "grouptitle", "category", "category_name", "categoryname", "genre", "section", "bouquet"};
-constexpr KeyTable logoKeys = {"logo", "icon", "tvg-logo", "tvglogo", "stream_icon", "image", "poster", "cover", "thumbnail", "thumb", "img"};
-constexpr KeyTable kindKeys = {"type", "kind", "stream_type", "media_type"};
-constexpr KeyTable epgIDKeys = {"tvg-id", "tvgid", "epg_channel_id", "epg_id"};
-constexpr KeyTable numberKeys = {"num", "number", "chno", "tvg-chno", "position"};
-constexpr KeyTable ratingKeys = {"rating", "score"};
-constexpr KeyTable plotKeys = {"plot", "description", "desc", "overview", "synopsis"};
-constexpr KeyTable yearKeys = {"year", "releasedate", "release_date"};
-constexpr KeyTable genreKeys = {"genre", "genres"};
-constexpr KeyTable containerKeys = {"channels", "items", "streams", "playlist", "data", "list", "entries", "results", "live", "movies", "series", "radio"};
+constexpr std::string_view urlKeys[] = {"url", "stream_url", "streamurl", "link", "source", "src", "file", "path", "address", "uri", "stream"};
+constexpr std::string_view nameKeys[] = {"name", "title", "channel", "channel_name", "tvg-name", "tvgname", "display_name", "displayname", "label"};
+constexpr std::string_view groupKeys[] = {"group", "group-title", "grouptitle", "category", "category_name", "categoryname", "genre", "section", "bouquet"};
+constexpr std::string_view logoKeys[] = {"logo", "icon", "tvg-logo", "tvglogo", "stream_icon", "image", "poster", "cover", "thumbnail", "thumb", "img"};
+constexpr std::string_view kindKeys[] = {"type", "kind", "stream_type", "media_type"};
+constexpr std::string_view epgIDKeys[] = {"tvg-id", "tvgid", "epg_channel_id", "epg_id"};
+constexpr std::string_view numberKeys[] = {"num", "number", "chno", "tvg-chno", "position"};
+constexpr std::string_view ratingKeys[] = {"rating", "score"};
+constexpr std::string_view plotKeys[] = {"plot", "description", "desc", "overview", "synopsis"};
+constexpr std::string_view yearKeys[] = {"year", "releasedate", "release_date"};
+constexpr std::string_view genreKeys[] = {"genre", "genres"};
+constexpr std::string_view containerKeys[] = {"channels", "items", "streams", "playlist", "data", "list", "entries", "results", "live", "movies", "series", "radio"};
 
 bool asciiCaselessEquals(std::string_view text, std::string_view lower)
 {
@@ -75,8 +76,7 @@ QString numberText(const element &value)
     uint64_t unsignedValue;
     if (value.get_uint64().get(unsignedValue) == simdjson::SUCCESS)
         return QString::number(unsignedValue);
-    double doubleValue = 0;
-    (void)value.get_double().get(doubleValue);
+    const double doubleValue = value.get_double().value_unsafe();
     return QString::number(doubleValue, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -137,7 +137,7 @@ public:
             switch (value->type()) {
             case element_type::STRING: {
                 std::string_view text;
-                (void)value->get_string().get(text);
+                text = value->get_string().value_unsafe();
                 const QString trimmedText = trimmed(fromUtf8(text)).toString();
                 if (!trimmedText.isEmpty())
                     return trimmedText;
@@ -149,7 +149,7 @@ public:
                 return numberText(*value);
             case element_type::BOOL: {
                 bool flag = false;
-                (void)value->get_bool().get(flag);
+                flag = value->get_bool().value_unsafe();
                 return flag ? QStringLiteral("1") : QStringLiteral("0");
             }
             default:
@@ -168,13 +168,13 @@ public:
             switch (value->type()) {
             case element_type::INT64: {
                 int64_t number = 0;
-                (void)value->get_int64().get(number);
+                number = value->get_int64().value_unsafe();
                 return number;
             }
             case element_type::UINT64:
             case element_type::DOUBLE: {
                 double number = 0;
-                (void)value->get_double().get(number);
+                number = value->get_double().value_unsafe();
                 // Truncated toward zero; values beyond 64 bits are not a channel number.
                 if (std::isfinite(number) && std::fabs(number) < 9.2e18)
                     return qint64(number);
@@ -182,12 +182,12 @@ public:
             }
             case element_type::BOOL: {
                 bool flag = false;
-                (void)value->get_bool().get(flag);
+                flag = value->get_bool().value_unsafe();
                 return flag ? 1 : 0;
             }
             case element_type::STRING: {
                 std::string_view text;
-                (void)value->get_string().get(text);
+                text = value->get_string().value_unsafe();
                 if (const std::optional<qint64> number = integerFromUtf8(text))
                     return number;
                 break;
@@ -210,17 +210,17 @@ public:
             case element_type::UINT64:
             case element_type::DOUBLE: {
                 double number = 0;
-                (void)value->get_double().get(number);
+                number = value->get_double().value_unsafe();
                 return number;
             }
             case element_type::BOOL: {
                 bool flag = false;
-                (void)value->get_bool().get(flag);
+                flag = value->get_bool().value_unsafe();
                 return flag ? 1.0 : 0.0;
             }
             case element_type::STRING: {
                 std::string_view text;
-                (void)value->get_string().get(text);
+                text = value->get_string().value_unsafe();
                 if (const std::optional<double> number = doubleFromUtf8(text))
                     return number;
                 break;
@@ -243,7 +243,9 @@ private:
 
     static std::string_view knownKey(std::string_view key)
     {
-        for (const KeyTable &table : {urlKeys, nameKeys, groupKeys, logoKeys, kindKeys, epgIDKeys, numberKeys, ratingKeys, plotKeys, yearKeys, genreKeys}) {
+        static const std::array<KeyTable, 11> tables = {urlKeys, nameKeys, groupKeys, logoKeys, kindKeys, epgIDKeys,
+                                                        numberKeys, ratingKeys, plotKeys, yearKeys, genreKeys};
+        for (const KeyTable table : tables) {
             for (const std::string_view known : table) {
                 if (asciiCaselessEquals(key, known))
                     return known;
@@ -297,12 +299,12 @@ public:
             return;
         if (value.type() == element_type::ARRAY) {
             simdjson::dom::array array;
-            (void)value.get_array().get(array);
+            array = value.get_array().value_unsafe();
             for (const element child : array)
                 collect(child, group, depth + 1);
         } else if (value.type() == element_type::OBJECT) {
             simdjson::dom::object object;
-            (void)value.get_object().get(object);
+            object = value.get_object().value_unsafe();
             collectObject(object, group, depth);
         }
     }
@@ -324,7 +326,7 @@ private:
             if (field.value.type() != element_type::STRING)
                 continue;
             std::string_view text;
-            (void)field.value.get_string().get(text);
+            text = field.value.get_string().value_unsafe();
             if (!asciiCaselessStartsWith(text, "http"))
                 continue;
             const std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(fromUtf8(text));

@@ -3,6 +3,8 @@
 #include "sources/PlaylistEntries.h"
 #include "sources/PlaylistText.h"
 
+#include <algorithm>
+
 using namespace PlaylistText;
 
 namespace {
@@ -58,54 +60,54 @@ QStringView displayTitleView(QStringView line)
     return trimmed(line.sliced(lastComma + 1));
 }
 
+// An attribute value as it stands in the line; an empty value is still a value.
+struct Attribute
+{
+    QStringView value;
+    bool present = false;
+
+    void set(QStringView text)
+    {
+        value = text;
+        present = true;
+    }
+};
+
 // What an "#EXTINF" (and "#EXTGRP") line leaves for the address line that follows.
 struct Pending
 {
     QStringView title;
-    std::optional<QStringView> groupTitleAttribute;
-    std::optional<QStringView> tvgName;
-    std::optional<QStringView> tvgLogo;
-    std::optional<QStringView> tvgID;
-    std::optional<QStringView> tvgChannelNumber;
-    std::optional<QStringView> group;
+    Attribute tvgName;
+    Attribute tvgLogo;
+    Attribute tvgID;
+    Attribute tvgChannelNumber;
+    Attribute group;
 
-    void clearAttributes()
-    {
-        tvgName.reset();
-        tvgLogo.reset();
-        tvgID.reset();
-        tvgChannelNumber.reset();
-        groupTitleAttribute.reset();
-    }
-    void clear()
-    {
-        clearAttributes();
-        title = {};
-        group.reset();
-    }
+    void clear() { *this = Pending(); }
 };
 
 void readExtinf(QStringView line, Pending &pending)
 {
-    pending.clearAttributes();
-    forEachAttribute(line, [&pending](QStringView key, QStringView value) {
+    Pending extinf;
+    forEachAttribute(line, [&extinf](QStringView key, QStringView value) {
         if (!startsWithCaseless(key, QLatin1StringView("tvg-"))) {
             if (equalsCaseless(key, QLatin1StringView("group-title")))
-                pending.groupTitleAttribute = value;
+                extinf.group.set(value);
             return;
         }
         const QStringView rest = key.sliced(4);
         if (equalsCaseless(rest, QLatin1StringView("name")))
-            pending.tvgName = value;
+            extinf.tvgName.set(value);
         else if (equalsCaseless(rest, QLatin1StringView("logo")))
-            pending.tvgLogo = value;
+            extinf.tvgLogo.set(value);
         else if (equalsCaseless(rest, QLatin1StringView("id")))
-            pending.tvgID = value;
+            extinf.tvgID.set(value);
         else if (equalsCaseless(rest, QLatin1StringView("chno")))
-            pending.tvgChannelNumber = value;
+            extinf.tvgChannelNumber.set(value);
     });
-    pending.title = displayTitleView(line);
-    pending.group = pending.groupTitleAttribute;
+    extinf.title = displayTitleView(line);
+    // The attributes, title and group of an earlier "#EXTINF" or "#EXTGRP" are all replaced.
+    pending = extinf;
 }
 
 } // namespace
@@ -137,6 +139,9 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
     const QString defaultNamePrefix = QStringLiteral("Canal ");
     Pending pending;
     qsizetype rejected = 0;
+    // An entry takes at least two lines in most lists. Reserving for that many keeps the list from
+    // being moved as it grows; the pages of a reservation that stays unused are never touched.
+    result.items.reserve(std::count(text.cbegin(), text.cend(), u'\n') / 2 + 1);
 
     forEachLine(text, [&](QStringView line) {
         if (line[0] == u'#') {
@@ -149,7 +154,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
             if (startsWithCaseless(line, QLatin1StringView("#EXTGRP"))) {
                 const qsizetype colon = line.indexOf(u':');
                 if (colon >= 0)
-                    pending.group = trimmed(line.sliced(colon + 1));
+                    pending.group.set(trimmed(line.sliced(colon + 1)));
             }
             return;
         }
@@ -164,28 +169,29 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
         QString name;
         if (!pending.title.isEmpty())
             name = pending.title.toString();
-        else if (pending.tvgName)
-            name = pending.tvgName->toString();
+        else if (pending.tvgName.present)
+            name = pending.tvgName.value.toString();
         else
             name = defaultNamePrefix + QString::number(number);
 
-        const MediaKind kind = PlaylistParser::classifyPath(address->path, pending.group, name);
-        QStringView groupName = pending.group ? trimmed(*pending.group) : QStringView();
+        const std::optional<QStringView> group = pending.group.present ? std::optional(pending.group.value) : std::nullopt;
+        const MediaKind kind = PlaylistParser::classifyPath(address->path, group, name);
+        QStringView groupName = trimmed(pending.group.value);
         if (groupName.isEmpty())
             groupName = noCategory;
         MediaItem item = maker.item(kind, name, *address, maker.group(groupName));
 
-        if (pending.tvgLogo) {
-            const QStringView logo = trimmed(*pending.tvgLogo);
+        if (pending.tvgLogo.present) {
+            const QStringView logo = trimmed(pending.tvgLogo.value);
             if (!logo.isEmpty()) {
                 if (std::optional<PlaylistEntries::Address> logoAddress = PlaylistEntries::parseAddress(logo))
                     item.logo = std::move(logoAddress->url);
             }
         }
-        if (pending.tvgID)
-            item.epgChannelID = pending.tvgID->toString();
-        if (pending.tvgChannelNumber)
-            item.number = decimalInteger(*pending.tvgChannelNumber);
+        if (pending.tvgID.present)
+            item.epgChannelID = pending.tvgID.value.toString();
+        if (pending.tvgChannelNumber.present)
+            item.number = decimalInteger(pending.tvgChannelNumber.value);
 
         result.items.append(std::move(item));
         pending.clear();

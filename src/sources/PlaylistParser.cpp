@@ -89,46 +89,91 @@ bool isSeparateWordAt(QStringView text, qsizetype at, std::u16string_view word)
     return boundaryBefore && boundaryAfter;
 }
 
-// One pass over the text, looking at each position only for the words that begin with its letter.
+constexpr unsigned pair(char first, char second)
+{
+    return (unsigned(uchar(first)) << 8) | uchar(second);
+}
+
+// One pass over the text. Every word the rules look for begins with two ASCII characters, so a
+// position is only compared further when its first two characters (lower-cased) begin one.
 WordHits scanWords(QStringView text)
 {
     WordHits hits;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        switch (folded(text[i].unicode())) {
-        case u'r':
+    const qsizetype last = text.size() - 1;
+    char16_t second = last >= 0 ? folded(text[0].unicode()) : 0;
+    for (qsizetype i = 0; i < last; ++i) {
+        const char16_t first = second;
+        second = folded(text[i + 1].unicode());
+        if (first >= 0x80 || second >= 0x80)
+            continue;
+        switch (pair(char(first), char(second))) {
+        case pair('r', 'a'):
             hits.radio |= matchesAt(text, i, u"radio");
             break;
-        case u'|':
+        case pair('|', 'f'):
             hits.pipeFM |= matchesAt(text, i, u"|fm|");
             break;
-        case u'f':
+        case pair('f', 'm'):
             hits.fm |= isSeparateWordAt(text, i, u"fm");
             break;
-        case u'a':
+        case pair('a', 'm'):
             hits.am |= isSeparateWordAt(text, i, u"am");
+            break;
+        case pair('a', 'n'):
             hits.seriesWord |= matchesAt(text, i, u"anime");
             break;
-        case u's':
+        case pair('s', 'e'):
             hits.seriesWord |= matchesAt(text, i, u"serie");
             break;
-        case u'n':
+        case pair('n', 'o'):
             hits.seriesWord |= matchesAt(text, i, u"novela");
             break;
-        case u'v':
+        case pair('v', 'o'):
             hits.movieWord |= matchesAt(text, i, u"vod");
             break;
-        case u'm':
+        case pair('m', 'o'):
             hits.movieWord |= matchesAt(text, i, u"movie");
             break;
-        case u'p':
+        case pair('p', 'e'):
             hits.movieWord |= matchesAt(text, i, u"pelicula") || matchesAt(text, i, u"película");
             break;
-        case u'c':
+        case pair('c', 'i'):
             hits.movieWord |= matchesAt(text, i, u"cine");
             break;
-        case u'e':
+        case pair('e', 's'):
             hits.movieWord |= matchesAt(text, i, u"estreno");
+            break;
+        default:
+            break;
+        }
+    }
+    return hits;
+}
+
+// The path folders the rules look for ("/radio/", "/series/", "/movie/", "/vod/").
+struct PathHits
+{
+    bool radio = false;
+    bool series = false;
+    bool movie = false;
+};
+
+PathHits scanPath(QStringView path)
+{
+    PathHits hits;
+    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
+        switch (slash + 1 < path.size() ? folded(path[slash + 1].unicode()) : 0) {
+        case u'r':
+            hits.radio |= matchesAt(path, slash, u"/radio/");
+            break;
+        case u's':
+            hits.series |= matchesAt(path, slash, u"/series/");
+            break;
+        case u'm':
+            hits.movie |= matchesAt(path, slash, u"/movie/");
+            break;
+        case u'v':
+            hits.movie |= matchesAt(path, slash, u"/vod/");
             break;
         default:
             break;
@@ -222,7 +267,8 @@ MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStri
     const QStringView extension = pathExtension(path);
     if (isOneOf(extension, audioExtensions))
         return MediaKind::radio;
-    if (containsCaseless(path, QLatin1StringView("/radio/")))
+    const PathHits folders = scanPath(path);
+    if (folders.radio)
         return MediaKind::radio;
 
     WordHits words = scanWords(name);
@@ -236,9 +282,9 @@ MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStri
     if (!videoFile && (words.fm || words.am))
         return MediaKind::radio;
 
-    if (containsCaseless(path, QLatin1StringView("/series/")))
+    if (folders.series)
         return MediaKind::series;
-    if (containsCaseless(path, QLatin1StringView("/movie/")) || containsCaseless(path, QLatin1StringView("/vod/")))
+    if (folders.movie)
         return MediaKind::movie;
     if (videoFile)
         return looksLikeEpisode(name) ? MediaKind::series : MediaKind::movie;
@@ -290,7 +336,10 @@ QList<MediaCategory> categories(const QList<MediaItem> &items, MediaKind kind)
         found.append(MediaCategory{key, item.groupTitle ? L(*item.groupTitle) : L(noCategoryName()), kind});
     }
 
-    QCollator collator;
+    // The C locale compares code points and ignores the numeric mode; a list shown to a person is
+    // sorted with a real language's rules, the program's own when the system names none.
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale();
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<QCollatorSortKey> keys;

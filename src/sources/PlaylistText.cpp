@@ -26,7 +26,7 @@ int hexValue(char16_t c)
 bool matchesCaselessAt(QStringView text, qsizetype at, QLatin1StringView ascii)
 {
     for (qsizetype k = 0; k < ascii.size(); ++k) {
-        if (folded(text[at + k].unicode()) != char16_t(uchar(ascii[k].toLatin1())))
+        if (folded(text[at + k].unicode()) != folded(char16_t(uchar(ascii[k].toLatin1()))))
             return false;
     }
     return true;
@@ -68,7 +68,7 @@ bool containsCaseless(QStringView text, QLatin1StringView asciiNeedle)
 {
     if (asciiNeedle.isEmpty())
         return true;
-    const char16_t first = char16_t(uchar(asciiNeedle[0].toLatin1()));
+    const char16_t first = folded(char16_t(uchar(asciiNeedle[0].toLatin1())));
     const qsizetype last = text.size() - asciiNeedle.size();
     for (qsizetype i = 0; i <= last; ++i) {
         if (folded(text[i].unicode()) == first && matchesCaselessAt(text, i, asciiNeedle))
