@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QPromise>
+#include <QStringBuilder>
 #include <QThread>
 
 #include <algorithm>
@@ -137,7 +138,7 @@ QList<MediaItem> liveStreams(QByteArray body)
             if (raw.streamID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QStringLiteral("live-") + raw.streamID;
+            item.id = QLatin1String("live-") % raw.streamID;
             item.streamID = std::move(raw.streamID);
             item.name = std::move(raw.name);
             item.kind = MediaKind::live;
@@ -160,7 +161,7 @@ QList<MediaItem> movies(QByteArray body)
             if (raw.streamID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QStringLiteral("movie-") + raw.streamID;
+            item.id = QLatin1String("movie-") % raw.streamID;
             item.streamID = std::move(raw.streamID);
             item.name = std::move(raw.name);
             item.kind = MediaKind::movie;
@@ -188,7 +189,7 @@ QList<MediaItem> series(QByteArray body)
             if (raw.seriesID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QStringLiteral("series-") + raw.seriesID;
+            item.id = QLatin1String("series-") % raw.seriesID;
             item.streamID = std::move(raw.seriesID);
             item.name = std::move(raw.name);
             item.kind = MediaKind::series;

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace od = simdjson::ondemand;
@@ -136,8 +137,9 @@ std::optional<QString> looseString(const LooseValue &value)
         return fromUtf8(value.text);
     case LooseValue::Kind::number: {
         if (isIntegerToken(value.text)) {
+            // A JSON integer is written in its canonical decimal form, apart from "-0".
             if (const auto integer = parseWholeInteger(value.text))
-                return QString::number(*integer);
+                return *integer == 0 ? QStringLiteral("0") : QString::fromLatin1(value.text.data(), qsizetype(value.text.size()));
             // Beyond 64 bits: identifiers keep every digit.
             if (looksLikeNumber(value.text))
                 return fromUtf8(value.text);
@@ -161,6 +163,39 @@ std::optional<QString> looseString(const LooseValue &value)
     default:
         return std::nullopt;
     }
+}
+
+// Shares one QString among the many records of a list that carry the same short text (category
+// identifiers, container extensions, years, genres), which saves an allocation per record.
+class Interner
+{
+public:
+    QString text(std::string_view bytes)
+    {
+        if (bytes.size() > maxLength)
+            return fromUtf8(bytes);
+        const auto found = m_texts.find(bytes);
+        if (found != m_texts.end())
+            return found->second;
+        QString text = fromUtf8(bytes);
+        if (m_texts.size() < maxEntries)
+            m_texts.emplace(bytes, text);
+        return text;
+    }
+
+private:
+    static constexpr size_t maxLength = 48;
+    static constexpr size_t maxEntries = 4096;
+    // The views point into the answer, which outlives the reading.
+    std::unordered_map<std::string_view, QString> m_texts;
+};
+
+// looseString, sharing texts sent as JSON strings.
+std::optional<QString> looseSharedString(const LooseValue &value, Interner &interner)
+{
+    if (value.kind == LooseValue::Kind::string)
+        return interner.text(value.text);
+    return looseString(value);
 }
 
 std::optional<qint64> looseInt(const LooseValue &value)
@@ -275,9 +310,10 @@ QStringList stringList(const LooseValue &value)
     return list;
 }
 
-QString trimmedOr(std::optional<QString> text, const QString &fallback)
+// The fallback is a fixed Spanish text, localised only when it is needed.
+QString trimmedOr(std::optional<QString> text, const char *fallback)
 {
-    return text ? std::move(*text).trimmed() : fallback.trimmed();
+    return text ? std::move(*text).trimmed() : L(fallback).trimmed();
 }
 
 // Seconds since 1970 as an instant; nothing for 0, negative values and values no date holds.
@@ -301,11 +337,30 @@ Status statusOf(simdjson::error_code error)
     return error == simdjson::INCORRECT_TYPE ? Status::notObject : Status::broken;
 }
 
+// The key as written, read in place; only a key with an escape is unescaped into the parser's buffer.
 std::string_view keyOf(od::field &field, simdjson::error_code &error)
 {
+    error = simdjson::SUCCESS;
+    const char *start = field.key().raw();
+    const char *end = start;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"')
+        return std::string_view(start, size_t(end - start));
     std::string_view key;
     error = field.unescaped_key().get(key);
     return key;
+}
+
+// A string's text read in place when it holds no escape; otherwise unescaped into the parser's buffer.
+simdjson::error_code stringOf(od::value &value, std::string_view &text)
+{
+    const std::string_view token = trimmedToken(value.raw_json_token());
+    if (token.size() >= 2 && token.back() == '"' && token.find('\\') == std::string_view::npos) {
+        text = token.substr(1, token.size() - 2);
+        return simdjson::SUCCESS;
+    }
+    return value.get_string().get(text);
 }
 
 // Takes a scalar, or an array's string elements, into `out`; objects are noted and skipped.
@@ -329,7 +384,7 @@ simdjson::error_code capture(od::value value, LooseValue &out)
     }
     case od::json_type::string:
         out.kind = LooseValue::Kind::string;
-        return value.get_string().get(out.text);
+        return stringOf(value, out.text);
     case od::json_type::array: {
         out.kind = LooseValue::Kind::array;
         out.onlyStrings = true;
@@ -348,7 +403,7 @@ simdjson::error_code capture(od::value value, LooseValue &out)
                 continue;
             }
             std::string_view text;
-            if (auto error = item.get_string().get(text))
+            if (auto error = stringOf(item, text))
                 return error;
             out.strings.push_back(text);
         }
@@ -492,22 +547,22 @@ Status readCategory(od::value value, RawCategory &out)
     if (status != Status::ok)
         return status;
     out.id = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[1]), L("Sin nombre"));
+    out.name = trimmedOr(looseString(f[1]), "Sin nombre");
     return Status::ok;
 }
 
 constexpr std::array<std::string_view, 6> liveKeys = {"stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num"};
 
-Status readLiveStream(od::value value, RawLiveStream &out)
+Status readLiveStream(od::value value, RawLiveStream &out, Interner &interner)
 {
     std::array<LooseValue, liveKeys.size()> f;
     const Status status = walkObject(value, liveKeys, f);
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[1]), L("Canal"));
+    out.name = trimmedOr(looseString(f[1]), "Canal");
     out.icon = looseURL(f[2]);
-    out.categoryID = looseString(f[3]);
+    out.categoryID = looseSharedString(f[3], interner);
     out.epgChannelID = looseString(f[4]);
     out.number = looseInt(f[5]);
     return Status::ok;
@@ -516,24 +571,24 @@ Status readLiveStream(od::value value, RawLiveStream &out)
 constexpr std::array<std::string_view, 12> vodKeys = {"stream_id", "name",   "added", "stream_icon", "category_id", "container_extension",
                                                       "num",       "rating", "plot",  "genre",       "year",        "releaseDate"};
 
-Status readVODStream(od::value value, RawVODStream &out)
+Status readVODStream(od::value value, RawVODStream &out, Interner &interner)
 {
     std::array<LooseValue, vodKeys.size()> f;
     const Status status = walkObject(value, vodKeys, f);
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[1]), L("Película"));
+    out.name = trimmedOr(looseString(f[1]), "Película");
     out.icon = looseURL(f[3]);
-    out.categoryID = looseString(f[4]);
-    out.containerExtension = looseString(f[5]);
+    out.categoryID = looseSharedString(f[4], interner);
+    out.containerExtension = looseSharedString(f[5], interner);
     out.number = looseInt(f[6]);
     out.rating = looseDouble(f[7]);
     out.plot = looseString(f[8]);
-    out.year = looseString(f[10]);
+    out.year = looseSharedString(f[10], interner);
     if (!out.year)
-        out.year = looseString(f[11]);
-    out.genre = looseString(f[9]);
+        out.year = looseSharedString(f[11], interner);
+    out.genre = looseSharedString(f[9], interner);
     out.added = looseDouble(f[2]);
     return Status::ok;
 }
@@ -542,25 +597,25 @@ constexpr std::array<std::string_view, 14> seriesKeys = {"series_id", "last_modi
                                                          "plot",      "cast",          "director",      "genre", "rating",
                                                          "category_id", "num",         "year",          "releaseDate"};
 
-Status readSeriesEntry(od::value value, RawSeries &out)
+Status readSeriesEntry(od::value value, RawSeries &out, Interner &interner)
 {
     std::array<LooseValue, seriesKeys.size()> f;
     const Status status = walkObject(value, seriesKeys, f);
     if (status != Status::ok)
         return status;
     out.seriesID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[3]), L("Serie"));
+    out.name = trimmedOr(looseString(f[3]), "Serie");
     out.cover = looseURL(f[4]);
-    out.categoryID = looseString(f[10]);
+    out.categoryID = looseSharedString(f[10], interner);
     out.number = looseInt(f[11]);
     out.rating = looseDouble(f[9]);
     out.plot = looseString(f[5]);
-    out.year = looseString(f[12]);
+    out.year = looseSharedString(f[12], interner);
     if (!out.year)
-        out.year = looseString(f[13]);
+        out.year = looseSharedString(f[13], interner);
     out.cast = looseString(f[6]);
     out.director = looseString(f[7]);
-    out.genre = looseString(f[8]);
+    out.genre = looseSharedString(f[8], interner);
     out.lastModified = looseDouble(f[1]);
     out.backdrop = looseFirstURL(f[2]);
     return Status::ok;
@@ -917,17 +972,20 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    return readList<RawLiveStream>(body, readLiveStream, visit, expect);
+    Interner interner;
+    return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    return readList<RawVODStream>(body, readVODStream, visit, expect);
+    Interner interner;
+    return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    return readList<RawSeries>(body, readSeriesEntry, visit, expect);
+    Interner interner;
+    return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
 }
 
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body)

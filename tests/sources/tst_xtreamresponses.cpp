@@ -279,6 +279,15 @@ private Q_SLOTS:
         QCOMPARE(vodStream("\"stream_id\":1,\"year\":null,\"releaseDate\":\"2001\"")->year, QStringLiteral("2001"));
     }
 
+    void readsEscapedTextsAndKeys()
+    {
+        const auto stream = liveStream("\"stream_id\":1,\"na\\u006de\":\"Tom \\\"Jr\\\" \\u00c9\\\\ \\ud83c\\udfac\","
+                                       "\"stream_icon\":\"http:\\/\\/x.example\\/a.png\"");
+        QVERIFY(stream);
+        QCOMPARE(stream->name, QStringLiteral("Tom \"Jr\" É\\ 🎬"));
+        QCOMPARE(stream->icon, std::optional<QUrl>(QUrl("http://x.example/a.png")));
+    }
+
     void aLaterDuplicateKeyWins()
     {
         QCOMPARE(liveStream("\"stream_id\":1,\"name\":\"First\",\"name\":\"Second\"")->name, QStringLiteral("Second"));
