@@ -12,6 +12,8 @@ const std::vector<TextPair> &addedTextPairs()
         {HintTexts::vlcInstalledSentence, " The libVLC engine is installed."},
         // The stream probe's own time limit ran out.
         {"Se agotó el tiempo de espera de la solicitud.", "The request timed out."},
+        // A remote list larger than the program can hold.
+        {"La lista es demasiado grande: pasa de %d MB.", "The playlist is too large: it's over %d MB."},
     };
     return pairs;
 }
