@@ -64,7 +64,8 @@ QByteArray generatedMovies(int count)
             body.append(',');
         body.append("{\"num\":");
         body.append(QByteArray::number(i + 1));
-        body.append(",\"name\":\"ES: Pel\xc3\xad" "cula n\xc2\xba ");
+        body.append(",\"name\":\"ES: Pel\xc3\xad"
+                    "cula n\xc2\xba ");
         body.append(QByteArray::number(i));
         body.append(i % 10 == 0 ? " (2019) 4K \xe2\x98\x85\"" : " (2021) HD\"");
         body.append(",\"stream_type\":\"movie\",\"stream_id\":");
@@ -73,7 +74,8 @@ QByteArray generatedMovies(int count)
         body.append(QByteArray::number(id));
         body.append(i % 50 == 0 ? " large.jpg\"" : "_large.jpg\"");
         body.append(",\"rating\":");
-        body.append(i % 3 ? "\"" + QByteArray::number((i % 90) / 10.0 + 1, 'f', 1) + "\"" : QByteArray::number((i % 90) / 10.0 + 1, 'f', 1));
+        body.append(
+            i % 3 ? "\"" + QByteArray::number((i % 90) / 10.0 + 1, 'f', 1) + "\"" : QByteArray::number((i % 90) / 10.0 + 1, 'f', 1));
         body.append(",\"added\":\"");
         body.append(QByteArray::number(1700000000 + i));
         body.append("\",\"category_id\":\"");

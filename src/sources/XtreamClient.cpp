@@ -80,8 +80,7 @@ QString decodedGuideText(const QString &raw)
     return base64Decoded(raw).value_or(raw).trimmed();
 }
 
-template <typename T>
-QFuture<XtreamResult<T>> failedFuture(const XtreamFailure &failure)
+template <typename T> QFuture<XtreamResult<T>> failedFuture(const XtreamFailure &failure)
 {
     return QtFuture::makeReadyFuture(XtreamResult<T>(failure));
 }
@@ -124,7 +123,7 @@ QList<MediaCategory> categories(QByteArray body, MediaKind kind)
     QList<MediaCategory> result;
     const bool read = XtreamResponses::readCategories(std::move(body), [&](RawCategory &&raw) {
         if (!raw.id.isEmpty())
-            result.append(MediaCategory{std::move(raw.id), std::move(raw.name), kind});
+            result.append(MediaCategory { std::move(raw.id), std::move(raw.name), kind });
     });
     return read ? result : QList<MediaCategory>();
 }
@@ -247,8 +246,8 @@ XtreamResult<XtreamSeriesInfo> seriesInfo(QByteArray body)
         season.id = QStringLiteral("s-") + QString::number(number);
         season.number = number;
         season.name = answer->seasonNames.value(number, QStringLiteral("Temporada ") + QString::number(number));
-        std::stable_sort(episodes.begin(), episodes.end(),
-            [](const Episode &a, const Episode &b) { return a.episodeNumber < b.episodeNumber; });
+        std::stable_sort(
+            episodes.begin(), episodes.end(), [](const Episode &a, const Episode &b) { return a.episodeNumber < b.episodeNumber; });
         season.episodes = std::move(episodes);
         result.seasons.append(std::move(season));
     }
@@ -361,7 +360,8 @@ XtreamResult<QUrl> XtreamClient::apiURL(const std::optional<QString> &action, co
         path += QLatin1Char('/');
     url.setPath(path + QLatin1String("player_api.php"), QUrl::TolerantMode);
 
-    QString query = QLatin1String("username=") + encoded(m_credentials.username) + QLatin1String("&password=") + encoded(m_credentials.password);
+    QString query
+        = QLatin1String("username=") + encoded(m_credentials.username) + QLatin1String("&password=") + encoded(m_credentials.password);
     if (action)
         query += QLatin1String("&action=") + encoded(*action);
     // QMap iterates its keys in ascending order.
@@ -423,7 +423,7 @@ QFuture<XtreamResult<QByteArray>> XtreamClient::fetch(const std::optional<QStrin
         } else if (reply->error() != QNetworkReply::NoError) {
             const QString message = Redaction::redact(reply->errorString());
             qCWarning(lcSources) << "request failed:" << message;
-            result = TransportError{reply->error(), message};
+            result = TransportError { reply->error(), message };
         } else if (body->isEmpty()) {
             result = XtreamError::emptyResponse();
         } else {
@@ -498,7 +498,7 @@ QFuture<XtreamResult<QList<MediaItem>>> XtreamClient::series() const
 
 QFuture<XtreamResult<XtreamSeriesInfo>> XtreamClient::seriesInfo(const QString &seriesID) const
 {
-    return fetch(QStringLiteral("get_series_info"), {{QStringLiteral("series_id"), seriesID}})
+    return fetch(QStringLiteral("get_series_info"), { { QStringLiteral("series_id"), seriesID } })
         .then([](XtreamResult<QByteArray> body) -> XtreamResult<XtreamSeriesInfo> {
             if (!body)
                 return body.failure();
@@ -508,7 +508,8 @@ QFuture<XtreamResult<XtreamSeriesInfo>> XtreamClient::seriesInfo(const QString &
 
 QFuture<XtreamResult<QList<EPGEntry>>> XtreamClient::shortEPG(const QString &streamID, int limit) const
 {
-    return fetch(QStringLiteral("get_short_epg"), {{QStringLiteral("stream_id"), streamID}, {QStringLiteral("limit"), QString::number(limit)}})
+    return fetch(
+        QStringLiteral("get_short_epg"), { { QStringLiteral("stream_id"), streamID }, { QStringLiteral("limit"), QString::number(limit) } })
         .then([](XtreamResult<QByteArray> body) -> XtreamResult<QList<EPGEntry>> {
             if (!body)
                 return body.failure();
@@ -518,7 +519,7 @@ QFuture<XtreamResult<QList<EPGEntry>>> XtreamClient::shortEPG(const QString &str
 
 QFuture<XtreamResult<std::optional<MediaItem>>> XtreamClient::movieDetails(const QString &streamID) const
 {
-    return fetch(QStringLiteral("get_vod_info"), {{QStringLiteral("vod_id"), streamID}})
+    return fetch(QStringLiteral("get_vod_info"), { { QStringLiteral("vod_id"), streamID } })
         .then([streamID](XtreamResult<QByteArray> body) -> XtreamResult<std::optional<MediaItem>> {
             if (!body)
                 return body.failure();
@@ -532,8 +533,8 @@ QUrl XtreamClient::streamURL(const QString &kind, const QString &fileName) const
     QString path = url.path(QUrl::FullyEncoded);
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    path += kind + QLatin1Char('/') + encoded(m_credentials.username) + QLatin1Char('/') + encoded(m_credentials.password) + QLatin1Char('/')
-        + encoded(fileName);
+    path += kind + QLatin1Char('/') + encoded(m_credentials.username) + QLatin1Char('/') + encoded(m_credentials.password)
+        + QLatin1Char('/') + encoded(fileName);
     url.setPath(path, QUrl::TolerantMode);
     return url;
 }

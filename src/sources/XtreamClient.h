@@ -45,13 +45,15 @@ struct XtreamSeriesInfo
 };
 
 // Talks to one panel account through "player_api.php". A small value with no state between
-// calls: whoever needs one makes one. Every request is one GET that bypasses any cache; the
-// futures finish on the thread that made the request, the long catalogue lists being decoded
-// on the thread pool first. Nothing it logs or reports holds the password in clear.
+// calls: whoever needs one makes one. Every request is one GET that bypasses any cache, made
+// from a thread with an event loop (the main thread); the futures finish there, except those
+// of the long catalogue lists, which are decoded on the thread pool and finish there, so a
+// caller attaches its continuation with a context object. Nothing it logs or reports holds the
+// password in clear.
 class XtreamClient
 {
 public:
-    static constexpr std::chrono::milliseconds defaultTimeout{45000};
+    static constexpr std::chrono::milliseconds defaultTimeout { 45000 };
 
     // Registers the user name and password for redaction. Without a manager the requests go
     // through one shared manager per thread.

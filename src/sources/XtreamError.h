@@ -12,7 +12,7 @@ struct XtreamError
 {
     enum class Kind {
         accountDisabled, // the panel's status text of an account that is not active
-        http,            // an HTTP status outside 200-299
+        http, // an HTTP status outside 200-299
         badServerURL,
         authFailed,
         emptyResponse,
@@ -23,12 +23,12 @@ struct XtreamError
     QString status;
     int code = 0;
 
-    static XtreamError accountDisabled(const QString &status) { return {Kind::accountDisabled, status, 0}; }
-    static XtreamError http(int code) { return {Kind::http, {}, code}; }
-    static XtreamError badServerURL() { return {Kind::badServerURL, {}, 0}; }
-    static XtreamError authFailed() { return {Kind::authFailed, {}, 0}; }
-    static XtreamError emptyResponse() { return {Kind::emptyResponse, {}, 0}; }
-    static XtreamError decoding() { return {Kind::decoding, {}, 0}; }
+    static XtreamError accountDisabled(const QString &status) { return { Kind::accountDisabled, status, 0 }; }
+    static XtreamError http(int code) { return { Kind::http, {}, code }; }
+    static XtreamError badServerURL() { return { Kind::badServerURL, {}, 0 }; }
+    static XtreamError authFailed() { return { Kind::authFailed, {}, 0 }; }
+    static XtreamError emptyResponse() { return { Kind::emptyResponse, {}, 0 }; }
+    static XtreamError decoding() { return { Kind::decoding, {}, 0 }; }
 
     // The user's message, in the language in force.
     QString message() const;
@@ -51,30 +51,24 @@ using XtreamFailure = std::variant<XtreamError, TransportError>;
 QString failureMessage(const XtreamFailure &failure);
 
 // The value of a panel request, or why there is none.
-template <typename T>
-class XtreamResult
+template <typename T> class XtreamResult
 {
 public:
     XtreamResult()
-        : m_failure(TransportError{QNetworkReply::OperationCanceledError, {}})
-    {
-    }
+        : m_failure(TransportError { QNetworkReply::OperationCanceledError, {} })
+    { }
     XtreamResult(T value)
         : m_value(std::move(value))
-    {
-    }
+    { }
     XtreamResult(XtreamError error)
         : m_failure(std::move(error))
-    {
-    }
+    { }
     XtreamResult(TransportError error)
         : m_failure(std::move(error))
-    {
-    }
+    { }
     XtreamResult(XtreamFailure failure)
         : m_failure(std::move(failure))
-    {
-    }
+    { }
 
     bool hasValue() const { return m_value.has_value(); }
     explicit operator bool() const { return hasValue(); }

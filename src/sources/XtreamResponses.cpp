@@ -416,8 +416,7 @@ simdjson::error_code capture(od::value value, LooseValue &out)
     return simdjson::SUCCESS;
 }
 
-template <size_t N>
-int indexOf(const std::array<std::string_view, N> &keys, std::string_view key)
+template <size_t N> int indexOf(const std::array<std::string_view, N> &keys, std::string_view key)
 {
     for (size_t i = 0; i < N; ++i) {
         if (keys[i] == key)
@@ -458,16 +457,14 @@ Status walkObject(od::value value, const std::array<std::string_view, N> &keys, 
     return Status::ok;
 }
 
-template <size_t N>
-Status walkObject(od::value value, const std::array<std::string_view, N> &keys, std::array<LooseValue, N> &fields)
+template <size_t N> Status walkObject(od::value value, const std::array<std::string_view, N> &keys, std::array<LooseValue, N> &fields)
 {
     return walkObject(value, keys, fields, [](int, od::value, Status &) { return false; });
 }
 
 // Reads an optional nested record: a value that is not an object gives none without
 // failing the parent; only a broken answer stops the walk.
-template <typename Record, typename Reader>
-bool readNested(od::value value, std::optional<Record> &out, Status &status, Reader &&reader)
+template <typename Record, typename Reader> bool readNested(od::value value, std::optional<Record> &out, Status &status, Reader &&reader)
 {
     Record record;
     const Status read = reader(value, record);
@@ -481,8 +478,7 @@ bool readNested(od::value value, std::optional<Record> &out, Status &status, Rea
 
 // Reads a JSON array whose elements are all records; one element that is not an object
 // fails the list. `visit` gets each record as soon as it is read.
-template <typename Record, typename Reader, typename Visit>
-Status readElements(od::array &array, Reader &&reader, Visit &&visit)
+template <typename Record, typename Reader, typename Visit> Status readElements(od::array &array, Reader &&reader, Visit &&visit)
 {
     for (auto element : array) {
         od::value item;
@@ -497,8 +493,7 @@ Status readElements(od::array &array, Reader &&reader, Visit &&visit)
     return Status::ok;
 }
 
-template <typename Record, typename Reader, typename Visit>
-Status readArray(od::value value, Reader &&reader, Visit &&visit)
+template <typename Record, typename Reader, typename Visit> Status readArray(od::value value, Reader &&reader, Visit &&visit)
 {
     od::array array;
     if (auto error = value.get_array().get(array))
@@ -509,8 +504,8 @@ Status readArray(od::value value, Reader &&reader, Visit &&visit)
 // ---------------------------------------------------------------------------------------
 // The records
 
-constexpr std::array<std::string_view, 7> userInfoKeys = {"auth", "status", "exp_date", "is_trial", "active_cons", "max_connections",
-                                                          "allowed_output_formats"};
+constexpr std::array<std::string_view, 7> userInfoKeys
+    = { "auth", "status", "exp_date", "is_trial", "active_cons", "max_connections", "allowed_output_formats" };
 
 Status readUserInfo(od::value value, RawUserInfo &out)
 {
@@ -528,17 +523,16 @@ Status readUserInfo(od::value value, RawUserInfo &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 1> authKeys = {"user_info"};
+constexpr std::array<std::string_view, 1> authKeys = { "user_info" };
 
 Status readAuth(od::value value, RawAuthResponse &out)
 {
     std::array<LooseValue, authKeys.size()> f;
-    return walkObject(value, authKeys, f, [&](int, od::value nested, Status &status) {
-        return readNested(nested, out.userInfo, status, readUserInfo);
-    });
+    return walkObject(
+        value, authKeys, f, [&](int, od::value nested, Status &status) { return readNested(nested, out.userInfo, status, readUserInfo); });
 }
 
-constexpr std::array<std::string_view, 2> categoryKeys = {"category_id", "category_name"};
+constexpr std::array<std::string_view, 2> categoryKeys = { "category_id", "category_name" };
 
 Status readCategory(od::value value, RawCategory &out)
 {
@@ -551,7 +545,7 @@ Status readCategory(od::value value, RawCategory &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 6> liveKeys = {"stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num"};
+constexpr std::array<std::string_view, 6> liveKeys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num" };
 
 Status readLiveStream(od::value value, RawLiveStream &out, Interner &interner)
 {
@@ -568,8 +562,8 @@ Status readLiveStream(od::value value, RawLiveStream &out, Interner &interner)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 12> vodKeys = {"stream_id", "name",   "added", "stream_icon", "category_id", "container_extension",
-                                                      "num",       "rating", "plot",  "genre",       "year",        "releaseDate"};
+constexpr std::array<std::string_view, 12> vodKeys = { "stream_id", "name", "added", "stream_icon", "category_id", "container_extension",
+    "num", "rating", "plot", "genre", "year", "releaseDate" };
 
 Status readVODStream(od::value value, RawVODStream &out, Interner &interner)
 {
@@ -593,9 +587,8 @@ Status readVODStream(od::value value, RawVODStream &out, Interner &interner)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 14> seriesKeys = {"series_id", "last_modified", "backdrop_path", "name", "cover",
-                                                         "plot",      "cast",          "director",      "genre", "rating",
-                                                         "category_id", "num",         "year",          "releaseDate"};
+constexpr std::array<std::string_view, 14> seriesKeys = { "series_id", "last_modified", "backdrop_path", "name", "cover", "plot", "cast",
+    "director", "genre", "rating", "category_id", "num", "year", "releaseDate" };
 
 Status readSeriesEntry(od::value value, RawSeries &out, Interner &interner)
 {
@@ -621,8 +614,8 @@ Status readSeriesEntry(od::value value, RawSeries &out, Interner &interner)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 10> seriesInfoKeys = {"plot",  "cast",        "director", "genre",        "rating",
-                                                             "cover", "releaseDate", "year",     "release_date", "backdrop_path"};
+constexpr std::array<std::string_view, 10> seriesInfoKeys
+    = { "plot", "cast", "director", "genre", "rating", "cover", "releaseDate", "year", "release_date", "backdrop_path" };
 
 Status readSeriesInfoBlock(od::value value, RawSeriesInfo &out)
 {
@@ -645,7 +638,7 @@ Status readSeriesInfoBlock(od::value value, RawSeriesInfo &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 2> seasonKeys = {"season_number", "name"};
+constexpr std::array<std::string_view, 2> seasonKeys = { "season_number", "name" };
 
 Status readSeason(od::value value, RawSeason &out)
 {
@@ -660,8 +653,8 @@ Status readSeason(od::value value, RawSeason &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 4> episodeInfoKeys = {"plot", "duration_secs", "movie_image", "cover_big"};
-constexpr std::array<std::string_view, 6> episodeKeys = {"id", "title", "season", "info", "episode_num", "container_extension"};
+constexpr std::array<std::string_view, 4> episodeInfoKeys = { "plot", "duration_secs", "movie_image", "cover_big" };
+constexpr std::array<std::string_view, 6> episodeKeys = { "id", "title", "season", "info", "episode_num", "container_extension" };
 
 Status readEpisode(od::value value, RawEpisode &out)
 {
@@ -751,7 +744,7 @@ Status readEpisodeGroups(od::value value, EpisodeGroups &out)
     return Status::notObject;
 }
 
-constexpr std::array<std::string_view, 3> seriesInfoResponseKeys = {"episodes", "seasons", "info"};
+constexpr std::array<std::string_view, 3> seriesInfoResponseKeys = { "episodes", "seasons", "info" };
 
 Status readSeriesInfoResponse(od::value value, RawSeriesInfoResponse &out)
 {
@@ -781,7 +774,7 @@ Status readSeriesInfoResponse(od::value value, RawSeriesInfoResponse &out)
     });
 }
 
-constexpr std::array<std::string_view, 2> movieDataKeys = {"container_extension", "name"};
+constexpr std::array<std::string_view, 2> movieDataKeys = { "container_extension", "name" };
 
 Status readMovieData(od::value value, RawMovieData &out)
 {
@@ -794,9 +787,8 @@ Status readMovieData(od::value value, RawMovieData &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 13> vodInfoKeys = {"name",          "plot",        "cast",      "director",    "genre",
-                                                          "rating",        "backdrop_path", "movie_image", "cover_big", "description",
-                                                          "releasedate",   "year",        "duration_secs"};
+constexpr std::array<std::string_view, 13> vodInfoKeys = { "name", "plot", "cast", "director", "genre", "rating", "backdrop_path",
+    "movie_image", "cover_big", "description", "releasedate", "year", "duration_secs" };
 
 Status readVODInfoBlock(od::value value, RawVODInfo &out)
 {
@@ -823,7 +815,7 @@ Status readVODInfoBlock(od::value value, RawVODInfo &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 2> vodInfoResponseKeys = {"info", "movie_data"};
+constexpr std::array<std::string_view, 2> vodInfoResponseKeys = { "info", "movie_data" };
 
 Status readVODInfoResponse(od::value value, RawVODInfoResponse &out)
 {
@@ -835,7 +827,8 @@ Status readVODInfoResponse(od::value value, RawVODInfoResponse &out)
     });
 }
 
-constexpr std::array<std::string_view, 7> epgEntryKeys = {"id", "title", "description", "start_timestamp", "start", "stop_timestamp", "end"};
+constexpr std::array<std::string_view, 7> epgEntryKeys
+    = { "id", "title", "description", "start_timestamp", "start", "stop_timestamp", "end" };
 
 std::optional<QDateTime> guideTime(const LooseValue &timestamp, const LooseValue &text)
 {
@@ -861,7 +854,7 @@ Status readEPGEntry(od::value value, RawEPGEntry &out)
     return Status::ok;
 }
 
-constexpr std::array<std::string_view, 1> epgKeys = {"epg_listings"};
+constexpr std::array<std::string_view, 1> epgKeys = { "epg_listings" };
 
 Status readEPGResponse(od::value value, RawEPGResponse &out)
 {
@@ -881,15 +874,14 @@ Status readEPGResponse(od::value value, RawEPGResponse &out)
 // Runs `read` over the parsed body and requires that nothing but blanks follows the value.
 // A body that is not valid UTF-8 is read once more with the faulty bytes replaced, so one
 // badly encoded name does not cost the whole answer.
-template <typename Read>
-bool readDocument(QByteArray &body, Read &&read)
+template <typename Read> bool readDocument(QByteArray &body, Read &&read)
 {
     const qsizetype padding = XtreamResponses::parserPadding();
     body.reserve(body.size() + padding);
     od::parser parser;
     od::document document;
-    simdjson::error_code error =
-        parser.iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()), size_t(body.size() + padding))).get(document);
+    simdjson::error_code error
+        = parser.iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()), size_t(body.size() + padding))).get(document);
     if (error == simdjson::UTF8_ERROR) {
         // The whole body is checked before any value is read, so nothing was visited yet.
         body = QString::fromUtf8(body).toUtf8();
@@ -908,8 +900,7 @@ bool readDocument(QByteArray &body, Read &&read)
     return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
-template <typename Record, typename Reader>
-std::optional<Record> readWhole(QByteArray &body, Reader &&reader)
+template <typename Record, typename Reader> std::optional<Record> readWhole(QByteArray &body, Reader &&reader)
 {
     Record record;
     if (!readDocument(body, [&](od::value value) { return reader(value, record); }))
@@ -942,7 +933,7 @@ std::optional<QDateTime> RawEPGEntry::parseGuideTime(const QString &text)
     if (text.size() != 19 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-') || text.at(10) != QLatin1Char(' ')
         || text.at(13) != QLatin1Char(':') || text.at(16) != QLatin1Char(':'))
         return std::nullopt;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+    for (const int i : { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 }) {
         if (!text.at(i).isDigit() || text.at(i).unicode() > 127)
             return std::nullopt;
     }
@@ -973,19 +964,22 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     Interner interner;
-    return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
+    return readList<RawLiveStream>(
+        body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     Interner interner;
-    return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
+    return readList<RawVODStream>(
+        body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     Interner interner;
-    return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
+    return readList<RawSeries>(
+        body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
 }
 
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body)

@@ -211,14 +211,11 @@ struct RawEPGResponse
 namespace XtreamResponses {
 
 std::optional<RawAuthResponse> readAuthResponse(QByteArray body);
-bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &visit,
-    const std::function<void(qsizetype)> &expect = {});
-bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit,
-    const std::function<void(qsizetype)> &expect = {});
-bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit,
-    const std::function<void(qsizetype)> &expect = {});
-bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit,
-    const std::function<void(qsizetype)> &expect = {});
+bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &visit, const std::function<void(qsizetype)> &expect = {});
+bool readLiveStreams(
+    QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect = {});
+bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect = {});
+bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect = {});
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body);
 std::optional<RawVODInfoResponse> readVODInfo(QByteArray body);
 std::optional<RawEPGResponse> readEPG(QByteArray body);

@@ -9,8 +9,7 @@
 
 // Runs the event loop (and so the local test server) until the future finishes; nothing when
 // it does not finish in time.
-template <typename T>
-std::optional<T> waitFor(QFuture<T> future, int timeoutMs = 10000)
+template <typename T> std::optional<T> waitFor(QFuture<T> future, int timeoutMs = 10000)
 {
     QFutureWatcher<T> watcher;
     QEventLoop loop;

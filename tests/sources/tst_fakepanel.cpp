@@ -15,8 +15,7 @@
 
 namespace {
 
-template <typename T>
-XtreamResult<T> run(QFuture<XtreamResult<T>> future, int timeoutMs = 10000)
+template <typename T> XtreamResult<T> run(QFuture<XtreamResult<T>> future, int timeoutMs = 10000)
 {
     auto result = waitFor(std::move(future), timeoutMs);
     if (!result)
@@ -37,7 +36,7 @@ struct Panel
     XtreamClient client(const QString &password = QString()) const
     {
         return XtreamClient(
-            XtreamCredentials{server.baseUrl(), fake.options().username, password.isNull() ? fake.options().password : password},
+            XtreamCredentials { server.baseUrl(), fake.options().username, password.isNull() ? fake.options().password : password },
             QStringLiteral("TestAgent/1.0"));
     }
 
@@ -61,7 +60,7 @@ Fetched get(const QUrl &url, const QByteArray &range = {})
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     finished.wait(10000);
-    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->rawHeader("Content-Range")};
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), reply->rawHeader("Content-Range") };
 }
 
 } // namespace
@@ -101,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(account.value().maxConnections, 2);
         QCOMPARE(account.value().expiresAt.has_value(), !options.nulls);
 
-        for (const MediaKind kind : {MediaKind::live, MediaKind::movie, MediaKind::series})
+        for (const MediaKind kind : { MediaKind::live, MediaKind::movie, MediaKind::series })
             QCOMPARE(run(client.categories(kind)).value().size(), options.categories);
         const QList<MediaItem> live = run(client.liveStreams()).value();
         const QList<MediaItem> movies = run(client.movies()).value();
@@ -196,7 +195,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 0; i < 4096; ++i)
             bytes.append(char(i % 251));
-        for (const QString name : {"clip.mp4", "clip.ts", "other.mkv"}) {
+        for (const QString name : { "clip.mp4", "clip.ts", "other.mkv" }) {
             QFile file(media.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
@@ -219,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(live.contentRange, QByteArray("bytes 100-199/4096"));
         QCOMPARE(get(client.episodeURL(FakePanel::episodeID(0, 1, 1), QStringLiteral("mkv"))).status, 200);
 
-        const XtreamClient stranger(XtreamCredentials{panel.server.baseUrl(), options.username, password + QLatin1Char('x')}, QString());
+        const XtreamClient stranger(XtreamCredentials { panel.server.baseUrl(), options.username, password + QLatin1Char('x') }, QString());
         QCOMPARE(get(stranger.movieURL(FakePanel::movieStreamID(0), std::nullopt)).status, 401);
     }
 };

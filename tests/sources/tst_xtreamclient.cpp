@@ -16,12 +16,12 @@ namespace {
 const QString user = QStringLiteral("juan");
 const QString password = QStringLiteral("s3cr3t");
 
-XtreamClient clientFor(const TestServer &server, const QString &username = user, const QString &pass = password,
-    const QString &prefix = QString())
+XtreamClient clientFor(
+    const TestServer &server, const QString &username = user, const QString &pass = password, const QString &prefix = QString())
 {
     QUrl base = server.baseUrl();
     base.setPath(prefix);
-    return XtreamClient(XtreamCredentials{base, username, pass}, QStringLiteral("TestAgent/1.0"));
+    return XtreamClient(XtreamCredentials { base, username, pass }, QStringLiteral("TestAgent/1.0"));
 }
 
 QByteArray corpus(const QString &relative)
@@ -49,8 +49,7 @@ void servePanel(TestServer &server, const QHash<QString, TestResponse> &answers)
     });
 }
 
-template <typename T>
-XtreamResult<T> run(QFuture<XtreamResult<T>> future)
+template <typename T> XtreamResult<T> run(QFuture<XtreamResult<T>> future)
 {
     auto result = waitFor(std::move(future));
     if (!result)
@@ -80,20 +79,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("scheme added, port kept") << "panel.example:8080" << "http://panel.example:8080";
-        QTest::newRow("blanks and trailing slash") << "  http://panel.example:8080/ \n" << "http://panel.example:8080";
-        QTest::newRow("secure scheme in capitals") << "HTTPS://Panel.Example" << "https://panel.example";
-        QTest::newRow("script name and query") << "http://panel.example/player_api.php?username=a&password=b" << "http://panel.example";
-        QTest::newRow("other script name") << "panel.example:25461/get.php" << "http://panel.example:25461";
-        QTest::newRow("script name in capitals and fragment") << "http://panel.example/pre/Player_API.PHP#x" << "http://panel.example/pre";
-        QTest::newRow("path prefix kept") << "http://panel.example/pre/sub///" << "http://panel.example/pre/sub";
-        QTest::newRow("user info kept") << "http://a:b@panel.example:81/x/" << "http://a:b@panel.example:81/x";
-        QTest::newRow("fragment dropped") << "panel.example/#top" << "http://panel.example";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks") << " \t\n " << "";
-        QTest::newRow("no host") << "http://" << "";
-        QTest::newRow("no host, secure") << "https:///player_api.php" << "";
-        QTest::newRow("bad port") << "panel.example:port" << "";
+        QTest::newRow("scheme added, port kept") << "panel.example:8080"
+                                                 << "http://panel.example:8080";
+        QTest::newRow("blanks and trailing slash") << "  http://panel.example:8080/ \n"
+                                                   << "http://panel.example:8080";
+        QTest::newRow("secure scheme in capitals") << "HTTPS://Panel.Example"
+                                                   << "https://panel.example";
+        QTest::newRow("script name and query") << "http://panel.example/player_api.php?username=a&password=b"
+                                               << "http://panel.example";
+        QTest::newRow("other script name") << "panel.example:25461/get.php"
+                                           << "http://panel.example:25461";
+        QTest::newRow("script name in capitals and fragment") << "http://panel.example/pre/Player_API.PHP#x"
+                                                              << "http://panel.example/pre";
+        QTest::newRow("path prefix kept") << "http://panel.example/pre/sub///"
+                                          << "http://panel.example/pre/sub";
+        QTest::newRow("user info kept") << "http://a:b@panel.example:81/x/"
+                                        << "http://a:b@panel.example:81/x";
+        QTest::newRow("fragment dropped") << "panel.example/#top"
+                                          << "http://panel.example";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks") << " \t\n "
+                                << "";
+        QTest::newRow("no host") << "http://"
+                                 << "";
+        QTest::newRow("no host, secure") << "https:///player_api.php"
+                                         << "";
+        QTest::newRow("bad port") << "panel.example:port"
+                                  << "";
     }
 
     void normalizesServerAddresses()
@@ -143,21 +156,28 @@ private Q_SLOTS:
         QStringList queries;
         for (const RecordedRequest &request : server.requestsTo(QStringLiteral("/player_api.php")))
             queries.append(request.query.toString(QUrl::FullyEncoded).section(QLatin1Char('&'), 2));
-        QCOMPARE(queries, QStringList({"action=get_live_categories", "action=get_live_categories", "action=get_vod_categories",
-                                       "action=get_series_categories", "action=get_live_streams", "action=get_vod_streams",
-                                       "action=get_series", "action=get_series_info&series_id=9", "action=get_vod_info&vod_id=8"}));
+        QCOMPARE(queries,
+            QStringList({ "action=get_live_categories", "action=get_live_categories", "action=get_vod_categories",
+                "action=get_series_categories", "action=get_live_streams", "action=get_vod_streams", "action=get_series",
+                "action=get_series_info&series_id=9", "action=get_vod_info&vod_id=8" }));
     }
 
     void queryValuesReachThePanelAsTyped_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("plus") << "a+b" << "a%2Bb";
-        QTest::newRow("ampersand and hash") << "a&b#c" << "a%26b%23c";
-        QTest::newRow("percent") << "100%25" << "100%2525";
-        QTest::newRow("blank, slash, question mark") << "a b/c?d" << "a%20b%2Fc%3Fd";
-        QTest::newRow("accented") << "contraseña" << "contrase%C3%B1a";
-        QTest::newRow("equals") << "x=y" << "x%3Dy";
+        QTest::newRow("plus") << "a+b"
+                              << "a%2Bb";
+        QTest::newRow("ampersand and hash") << "a&b#c"
+                                            << "a%26b%23c";
+        QTest::newRow("percent") << "100%25"
+                                 << "100%2525";
+        QTest::newRow("blank, slash, question mark") << "a b/c?d"
+                                                     << "a%20b%2Fc%3Fd";
+        QTest::newRow("accented") << "contraseña"
+                                  << "contrase%C3%B1a";
+        QTest::newRow("equals") << "x=y"
+                                << "x%3Dy";
     }
 
     void queryValuesReachThePanelAsTyped()
@@ -197,6 +217,18 @@ private Q_SLOTS:
         QCOMPARE(XtreamResult<int>(error).errorMessage(), message);
     }
 
+    void messagesFollowTheLanguage()
+    {
+        Localized::setCurrent(AppLanguage::english);
+        const QString http = XtreamError::http(503).message();
+        const QString address = XtreamError::badServerURL().message();
+        const QString unknown = XtreamDecoding::accountInfo("{\"user_info\":{\"auth\":1}}").errorMessage();
+        Localized::setCurrent(AppLanguage::spanish);
+        QCOMPARE(http, QStringLiteral("The server answered with HTTP code 503."));
+        QCOMPARE(address, QStringLiteral("The server address isn't valid. Use the format http://servidor:puerto"));
+        QVERIFY2(unknown.endsWith(QStringLiteral(" Unknown")), qPrintable(unknown));
+    }
+
     void checksTheAccount_data()
     {
         QTest::addColumn<QByteArray>("answer");
@@ -204,7 +236,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<XtreamError>>("error");
         const std::optional<XtreamError> ok;
         QTest::newRow("active") << QByteArray("{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}") << "Active" << ok;
-        QTest::newRow("active in capitals keeps its case") << QByteArray("{\"user_info\":{\"auth\":\"1\",\"status\":\"ACTIVE\"}}") << "ACTIVE" << ok;
+        QTest::newRow("active in capitals keeps its case")
+            << QByteArray("{\"user_info\":{\"auth\":\"1\",\"status\":\"ACTIVE\"}}") << "ACTIVE" << ok;
         QTest::newRow("activo") << QByteArray("{\"user_info\":{\"auth\":true,\"status\":\"activo\"}}") << "activo" << ok;
         QTest::newRow("banned") << QByteArray("{\"user_info\":{\"auth\":1,\"status\":\"Banned\"}}") << ""
                                 << std::optional(XtreamError::accountDisabled("Banned"));
@@ -230,7 +263,7 @@ private Q_SLOTS:
         QFETCH(std::optional<XtreamError>, error);
         TestServer server;
         QVERIFY(server.start());
-        servePanel(server, {{QString(), TestResponse::json(answer)}});
+        servePanel(server, { { QString(), TestResponse::json(answer) } });
         const auto result = run(clientFor(server).accountInfo());
         if (error) {
             QVERIFY(!result.hasValue());
@@ -265,7 +298,7 @@ private Q_SLOTS:
         const auto account = run(client.accountInfo());
         const auto movies = run(client.movies());
         const auto guide = run(client.shortEPG(QStringLiteral("1"), 2));
-        for (const XtreamError *reported : {account.xtreamError(), movies.xtreamError(), guide.xtreamError()}) {
+        for (const XtreamError *reported : { account.xtreamError(), movies.xtreamError(), guide.xtreamError() }) {
             QVERIFY(reported);
             QCOMPARE(*reported, error);
         }
@@ -278,7 +311,7 @@ private Q_SLOTS:
         TestServer server;
         QVERIFY(server.start());
         TestResponse moved = TestResponse::text("", 302);
-        moved.headers.append({"Location", server.url(QStringLiteral("/new/player_api.php")).toEncoded()});
+        moved.headers.append({ "Location", server.url(QStringLiteral("/new/player_api.php")).toEncoded() });
         server.route(QStringLiteral("/player_api.php"), moved);
         server.route(QStringLiteral("/new/player_api.php"), TestResponse::json("{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}"));
         const auto result = run(clientFor(server).accountInfo());
@@ -292,7 +325,7 @@ private Q_SLOTS:
         server.route(QStringLiteral("/player_api.php"), TestResponse::text("<html><body>Error de base de datos</body></html>"));
         const XtreamClient client = clientFor(server);
 
-        for (const auto &list : {run(client.liveStreams()), run(client.movies()), run(client.series())}) {
+        for (const auto &list : { run(client.liveStreams()), run(client.movies()), run(client.series()) }) {
             QVERIFY(list.hasValue());
             QVERIFY(list.value().isEmpty());
         }
@@ -321,7 +354,7 @@ private Q_SLOTS:
         const QUrl base = server.baseUrl();
         server.close();
         const QString secret = QStringLiteral("k9#Zq+Lw");
-        const XtreamClient client(XtreamCredentials{base, QStringLiteral("maria.lopez"), secret}, QStringLiteral("TestAgent/1.0"));
+        const XtreamClient client(XtreamCredentials { base, QStringLiteral("maria.lopez"), secret }, QStringLiteral("TestAgent/1.0"));
 
         QLoggingCategory::setFilterRules(QStringLiteral("nabrio.sources.debug=true"));
         captured.clear();
@@ -335,7 +368,7 @@ private Q_SLOTS:
         QCOMPARE(result.transportError()->code, QNetworkReply::ConnectionRefusedError);
         QVERIFY(!captured.isEmpty());
         const QString encodedSecret = QString::fromLatin1(QUrl::toPercentEncoding(secret));
-        for (const QString &text : captured + QStringList{result.errorMessage()}) {
+        for (const QString &text : captured + QStringList { result.errorMessage() }) {
             QVERIFY2(!text.contains(secret) && !text.contains(encodedSecret), qPrintable(text));
             QVERIFY2(!text.contains(QStringLiteral("maria.lopez")), qPrintable(text));
         }
@@ -357,7 +390,7 @@ private Q_SLOTS:
 
     void unusableBaseAddressFailsBeforeAnyRequest()
     {
-        const XtreamClient client(XtreamCredentials{QUrl(QStringLiteral("panel/no-host")), user, password}, QStringLiteral("x"));
+        const XtreamClient client(XtreamCredentials { QUrl(QStringLiteral("panel/no-host")), user, password }, QStringLiteral("x"));
         const auto result = run(client.accountInfo());
         QVERIFY(result.xtreamError());
         QCOMPARE(*result.xtreamError(), XtreamError::badServerURL());
@@ -367,29 +400,34 @@ private Q_SLOTS:
     {
         TestServer server;
         QVERIFY(server.start());
-        servePanel(server, {{QStringLiteral("get_live_categories"),
-                             TestResponse::json("[{\"category_id\":\"3\",\"category_name\":\"Radio\"},{\"category_id\":\"\",\"category_name\":\"X\"},"
-                                                "{\"category_id\":1,\"category_name\":\"News\"}]")}});
+        servePanel(server,
+            { { QStringLiteral("get_live_categories"),
+                TestResponse::json("[{\"category_id\":\"3\",\"category_name\":\"Radio\"},{\"category_id\":\"\",\"category_name\":\"X\"},"
+                                   "{\"category_id\":1,\"category_name\":\"News\"}]") } });
         const auto radio = run(clientFor(server).categories(MediaKind::radio));
         QVERIFY(radio.hasValue());
-        QCOMPARE(radio.value(), (QList<MediaCategory>{{"3", "Radio", MediaKind::radio}, {"1", "News", MediaKind::radio}}));
+        QCOMPARE(radio.value(), (QList<MediaCategory> { { "3", "Radio", MediaKind::radio }, { "1", "News", MediaKind::radio } }));
     }
 
     void convertsCatalogueLists()
     {
         TestServer server;
         QVERIFY(server.start());
-        servePanel(server, {
-            {QStringLiteral("get_live_streams"),
-             TestResponse::json("[{\"stream_id\":\"\",\"name\":\"Sin id\"},{\"stream_id\":5,\"name\":\"B\",\"num\":\"2\",\"epg_channel_id\":\"b.tv\","
-                                "\"category_id\":\"1\",\"stream_icon\":\"http://x.example/b.png\"},{\"stream_id\":\"4\",\"name\":\"A\"}]")},
-            {QStringLiteral("get_vod_streams"),
-             TestResponse::json("[{\"stream_id\":456,\"name\":\"Matrix\",\"added\":\"1609459200\",\"rating\":8.5,"
-                                "\"container_extension\":\"mkv\",\"year\":1999,\"genre\":\"Action\",\"plot\":\"P\"}]")},
-            {QStringLiteral("get_series"),
-             TestResponse::json("[{\"series_id\":789,\"name\":\"BB\",\"cover\":\"http://x.example/c.jpg\",\"last_modified\":\"1609459200\","
-                                "\"backdrop_path\":[\"http://x.example/bd.jpg\"],\"cast\":\"C\",\"director\":\"D\",\"releaseDate\":\"2008\"}]")},
-        });
+        servePanel(server,
+            {
+                { QStringLiteral("get_live_streams"),
+                    TestResponse::json(
+                        "[{\"stream_id\":\"\",\"name\":\"Sin "
+                        "id\"},{\"stream_id\":5,\"name\":\"B\",\"num\":\"2\",\"epg_channel_id\":\"b.tv\","
+                        "\"category_id\":\"1\",\"stream_icon\":\"http://x.example/b.png\"},{\"stream_id\":\"4\",\"name\":\"A\"}]") },
+                { QStringLiteral("get_vod_streams"),
+                    TestResponse::json("[{\"stream_id\":456,\"name\":\"Matrix\",\"added\":\"1609459200\",\"rating\":8.5,"
+                                       "\"container_extension\":\"mkv\",\"year\":1999,\"genre\":\"Action\",\"plot\":\"P\"}]") },
+                { QStringLiteral("get_series"),
+                    TestResponse::json(
+                        "[{\"series_id\":789,\"name\":\"BB\",\"cover\":\"http://x.example/c.jpg\",\"last_modified\":\"1609459200\","
+                        "\"backdrop_path\":[\"http://x.example/bd.jpg\"],\"cast\":\"C\",\"director\":\"D\",\"releaseDate\":\"2008\"}]") },
+            });
         const XtreamClient client = clientFor(server);
 
         const auto live = run(client.liveStreams());
@@ -420,7 +458,7 @@ private Q_SLOTS:
         movie.year = "1999";
         movie.genre = "Action";
         movie.addedAt = 1609459200.0;
-        QCOMPARE(movies.value(), QList<MediaItem>{movie});
+        QCOMPARE(movies.value(), QList<MediaItem> { movie });
 
         const auto series = run(client.series());
         QVERIFY(series.hasValue());
@@ -435,24 +473,25 @@ private Q_SLOTS:
         show.director = "D";
         show.addedAt = 1609459200.0;
         show.backdrop = QUrl("http://x.example/bd.jpg");
-        QCOMPARE(series.value(), QList<MediaItem>{show});
+        QCOMPARE(series.value(), QList<MediaItem> { show });
     }
 
     void groupsEpisodesIntoSeasons()
     {
-        const QByteArray answer = "{"
-            "\"seasons\": [{\"season_number\": 2, \"name\": \"Segunda\"}],"
-            "\"info\": {\"plot\": \"P\", \"cover\": \"http://x.example/c.jpg\", \"release_date\": \"2001\", \"rating\": \"7\"},"
-            "\"episodes\": {"
-            "\"2\": [{\"id\": \"22\", \"episode_num\": 2, \"title\": \"B\"}, {\"id\": \"21\", \"episode_num\": 1, \"title\": \"A\"}],"
-            "\"1\": [{\"id\": \"11\", \"episode_num\": 1}],"
-            "\"01\": [{\"id\": \"12\", \"episode_num\": 2, \"title\": \"Doce\", \"container_extension\": \"\"}],"
-            "\"extra\": [{\"id\": \"31\", \"episode_num\": 1, \"season\": 3, \"container_extension\": \"mkv\"}],"
-            "\"loose\": [{\"id\": \"13\", \"episode_num\": 0, \"title\": \"Cero\"}],"
-            "\"empty\": [],"
-            "\"x2\": [{\"id\": \"24\", \"episode_num\": 1, \"title\": \"A bis\", \"season\": 2}]"
-            "}"
-            "}";
+        const QByteArray answer
+            = "{"
+              "\"seasons\": [{\"season_number\": 2, \"name\": \"Segunda\"}],"
+              "\"info\": {\"plot\": \"P\", \"cover\": \"http://x.example/c.jpg\", \"release_date\": \"2001\", \"rating\": \"7\"},"
+              "\"episodes\": {"
+              "\"2\": [{\"id\": \"22\", \"episode_num\": 2, \"title\": \"B\"}, {\"id\": \"21\", \"episode_num\": 1, \"title\": \"A\"}],"
+              "\"1\": [{\"id\": \"11\", \"episode_num\": 1}],"
+              "\"01\": [{\"id\": \"12\", \"episode_num\": 2, \"title\": \"Doce\", \"container_extension\": \"\"}],"
+              "\"extra\": [{\"id\": \"31\", \"episode_num\": 1, \"season\": 3, \"container_extension\": \"mkv\"}],"
+              "\"loose\": [{\"id\": \"13\", \"episode_num\": 0, \"title\": \"Cero\"}],"
+              "\"empty\": [],"
+              "\"x2\": [{\"id\": \"24\", \"episode_num\": 1, \"title\": \"A bis\", \"season\": 2}]"
+              "}"
+              "}";
         const auto result = XtreamDecoding::seriesInfo(answer);
         QVERIFY(result.hasValue());
         const XtreamSeriesInfo &info = result.value();
@@ -472,8 +511,8 @@ private Q_SLOTS:
         // first episode; within a season equal numbers keep their order of collection ("01" before "1"
         // before "loose", "2" before "x2").
         QCOMPARE(seasons,
-            QStringList({"s-1|Temporada 1|ep-13:S1E0:Cero:mp4,ep-11:S1E1:Episodio 1:mp4,ep-12:S1E2:Doce:mp4",
-                         "s-2|Segunda|ep-21:S2E1:A:mp4,ep-24:S2E1:A bis:mp4,ep-22:S2E2:B:mp4", "s-3|Temporada 3|ep-31:S3E1:Episodio 1:mkv"}));
+            QStringList({ "s-1|Temporada 1|ep-13:S1E0:Cero:mp4,ep-11:S1E1:Episodio 1:mp4,ep-12:S1E2:Doce:mp4",
+                "s-2|Segunda|ep-21:S2E1:A:mp4,ep-24:S2E1:A bis:mp4,ep-22:S2E2:B:mp4", "s-3|Temporada 3|ep-31:S3E1:Episodio 1:mkv" }));
         QVERIFY(info.details);
         QCOMPARE(info.details->plot, std::optional<QString>("P"));
         QCOMPARE(info.details->year, std::optional<QString>("2001"));
@@ -492,21 +531,23 @@ private Q_SLOTS:
 
     void ordersAndCleansTheGuide()
     {
-        const QByteArray answer = "{\"epg_listings\": ["
-            "{\"id\": \"3\", \"title\": \"TGF0ZQ\", \"description\": \"\", \"start_timestamp\": 300, \"stop_timestamp\": 400},"
-            "{\"id\": \"1\", \"title\": \"RWFybHk=\", \"description\": \"IEZpcnN0IHNob3cg\", \"start_timestamp\": 100, \"stop_timestamp\": 200},"
-            "{\"id\": \"2\", \"title\": \"Same start\", \"start_timestamp\": \"100\", \"stop_timestamp\": 150},"
-            "{\"id\": \"4\", \"title\": \"   \", \"start_timestamp\": 500, \"stop_timestamp\": 600},"
-            "{\"id\": \"5\", \"title\": \"Zero length\", \"start_timestamp\": 700, \"stop_timestamp\": 700},"
-            "{\"id\": \"6\", \"title\": \"Backwards\", \"start_timestamp\": 900, \"stop_timestamp\": 800},"
-            "{\"id\": \"7\", \"title\": \"No end\", \"start_timestamp\": 1000},"
-            "{\"id\": \"8\", \"title\": \"No start\", \"stop_timestamp\": 1000}"
-            "]}";
+        const QByteArray answer
+            = "{\"epg_listings\": ["
+              "{\"id\": \"3\", \"title\": \"TGF0ZQ\", \"description\": \"\", \"start_timestamp\": 300, \"stop_timestamp\": 400},"
+              "{\"id\": \"1\", \"title\": \"RWFybHk=\", \"description\": \"IEZpcnN0IHNob3cg\", \"start_timestamp\": 100, "
+              "\"stop_timestamp\": 200},"
+              "{\"id\": \"2\", \"title\": \"Same start\", \"start_timestamp\": \"100\", \"stop_timestamp\": 150},"
+              "{\"id\": \"4\", \"title\": \"   \", \"start_timestamp\": 500, \"stop_timestamp\": 600},"
+              "{\"id\": \"5\", \"title\": \"Zero length\", \"start_timestamp\": 700, \"stop_timestamp\": 700},"
+              "{\"id\": \"6\", \"title\": \"Backwards\", \"start_timestamp\": 900, \"stop_timestamp\": 800},"
+              "{\"id\": \"7\", \"title\": \"No end\", \"start_timestamp\": 1000},"
+              "{\"id\": \"8\", \"title\": \"No start\", \"stop_timestamp\": 1000}"
+              "]}";
         const QList<EPGEntry> guide = XtreamDecoding::shortEPG(answer);
         QStringList shown;
         for (const EPGEntry &entry : guide)
             shown.append(QStringLiteral("%1:%2:%3:%4").arg(entry.id, entry.title, entry.details).arg(entry.start.toSecsSinceEpoch()));
-        QCOMPARE(shown, QStringList({"1:Early:First show:100", "2:Same start::100", "3:Late::300", "4:Sin título::500"}));
+        QCOMPARE(shown, QStringList({ "1:Early:First show:100", "2:Same start::100", "3:Late::300", "4:Sin título::500" }));
         QCOMPARE(guide.at(0).end, QDateTime::fromSecsSinceEpoch(200, Qt::UTC));
     }
 
@@ -522,7 +563,7 @@ private Q_SLOTS:
                             .arg(1000 + i * 10)
                             .arg(1005 + i * 10)
                             .toUtf8();
-        servePanel(server, {{QStringLiteral("get_short_epg"), TestResponse::json("{\"epg_listings\":[" + listings + "]}")}});
+        servePanel(server, { { QStringLiteral("get_short_epg"), TestResponse::json("{\"epg_listings\":[" + listings + "]}") } });
         const auto guide = run(clientFor(server).shortEPG(QStringLiteral("17"), 2));
         QVERIFY(guide.hasValue());
         QCOMPARE(guide.value().size(), 6);
@@ -530,7 +571,8 @@ private Q_SLOTS:
 
     void movieDetailsTakeTheInfoBlock()
     {
-        const auto item = XtreamDecoding::movieDetails(corpus(QStringLiteral("xtream/worldofiptv-docs/get_vod_info.json")), QStringLiteral("456"));
+        const auto item
+            = XtreamDecoding::movieDetails(corpus(QStringLiteral("xtream/worldofiptv-docs/get_vod_info.json")), QStringLiteral("456"));
         QVERIFY(item);
         QCOMPARE(item->id, QStringLiteral("movie-456"));
         QCOMPARE(item->streamID, QStringLiteral("456"));
@@ -549,8 +591,9 @@ private Q_SLOTS:
 
     void buildsStreamAddresses()
     {
-        const XtreamClient client(XtreamCredentials{QUrl("http://panel.example:8080/pre"), user, password}, QString());
-        QCOMPARE(client.liveURL("17", LiveFormat::ts).toString(QUrl::FullyEncoded), QStringLiteral("http://panel.example:8080/pre/live/juan/s3cr3t/17.ts"));
+        const XtreamClient client(XtreamCredentials { QUrl("http://panel.example:8080/pre"), user, password }, QString());
+        QCOMPARE(client.liveURL("17", LiveFormat::ts).toString(QUrl::FullyEncoded),
+            QStringLiteral("http://panel.example:8080/pre/live/juan/s3cr3t/17.ts"));
         QCOMPARE(client.liveURL("17", LiveFormat::hls).toString(QUrl::FullyEncoded),
             QStringLiteral("http://panel.example:8080/pre/live/juan/s3cr3t/17.m3u8"));
         QCOMPARE(client.movieURL("5", QStringLiteral(" mkv \n")).toString(QUrl::FullyEncoded),
@@ -562,8 +605,9 @@ private Q_SLOTS:
             QStringLiteral("http://panel.example:8080/pre/series/juan/s3cr3t/90.avi"));
         QCOMPARE(client.episodeURL("90", std::nullopt), client.episodeURL("90", std::nullopt));
 
-        const XtreamClient plain(XtreamCredentials{QUrl("http://panel.example"), user, password}, QString());
-        QCOMPARE(plain.liveURL("1", LiveFormat::ts).toString(QUrl::FullyEncoded), QStringLiteral("http://panel.example/live/juan/s3cr3t/1.ts"));
+        const XtreamClient plain(XtreamCredentials { QUrl("http://panel.example"), user, password }, QString());
+        QCOMPARE(
+            plain.liveURL("1", LiveFormat::ts).toString(QUrl::FullyEncoded), QStringLiteral("http://panel.example/live/juan/s3cr3t/1.ts"));
     }
 
     void awkwardCredentialsStayOnePathSegment_data()
@@ -580,9 +624,9 @@ private Q_SLOTS:
     void awkwardCredentialsStayOnePathSegment()
     {
         QFETCH(QString, awkward);
-        const XtreamClient client(XtreamCredentials{QUrl("http://panel.example/pre"), awkward, awkward}, QString());
-        for (const QUrl &url : {client.liveURL(awkward, LiveFormat::ts), client.movieURL(awkward, std::nullopt),
-                                client.episodeURL(awkward, QStringLiteral("mkv"))}) {
+        const XtreamClient client(XtreamCredentials { QUrl("http://panel.example/pre"), awkward, awkward }, QString());
+        for (const QUrl &url : { client.liveURL(awkward, LiveFormat::ts), client.movieURL(awkward, std::nullopt),
+                 client.episodeURL(awkward, QStringLiteral("mkv")) }) {
             const QString encoded = url.toString(QUrl::FullyEncoded);
             QVERIFY2(url.isValid(), qPrintable(encoded));
             QVERIFY2(!url.hasQuery() && !url.hasFragment(), qPrintable(encoded));
@@ -602,13 +646,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<std::optional<XtreamError>>("error");
         QTest::addColumn<XtreamAccountInfo>("expected");
-        XtreamAccountInfo media24{"Active", QDateTime::fromSecsSinceEpoch(1782972755, Qt::UTC), false, 0, 1, {"m3u8", "ts", "mp4"}};
-        XtreamAccountInfo docs{"Active", QDateTime::fromSecsSinceEpoch(1735689600, Qt::UTC), false, 1, 2, {"ts", "m3u8"}};
-        XtreamAccountInfo xcvm{"Active", std::nullopt, false, 0, 1, {"m3u8", "ts", "rtmp"}};
+        XtreamAccountInfo media24 { "Active", QDateTime::fromSecsSinceEpoch(1782972755, Qt::UTC), false, 0, 1, { "m3u8", "ts", "mp4" } };
+        XtreamAccountInfo docs { "Active", QDateTime::fromSecsSinceEpoch(1735689600, Qt::UTC), false, 1, 2, { "ts", "m3u8" } };
+        XtreamAccountInfo xcvm { "Active", std::nullopt, false, 0, 1, { "m3u8", "ts", "rtmp" } };
         QTest::newRow("media24") << "xtream/provider-captures/media24_auth_user_info.json" << std::optional<XtreamError>() << media24;
         QTest::newRow("documented") << "xtream/worldofiptv-docs/auth_user_info.json" << std::optional<XtreamError>() << docs;
-        QTest::newRow("invalid login") << "xtream/worldofiptv-docs/auth_user_info_example2.json"
-                                       << std::optional(XtreamError::authFailed()) << XtreamAccountInfo();
+        QTest::newRow("invalid login") << "xtream/worldofiptv-docs/auth_user_info_example2.json" << std::optional(XtreamError::authFailed())
+                                       << XtreamAccountInfo();
         QTest::newRow("expired account") << "xtream/worldofiptv-docs/auth_user_info_example3.json"
                                          << std::optional(XtreamError::accountDisabled("Expired")) << XtreamAccountInfo();
         QTest::newRow("xc_vm") << "xtream/xc_vm-docs/auth_user_info.json" << std::optional<XtreamError>() << xcvm;
@@ -621,7 +665,7 @@ private Q_SLOTS:
         QFETCH(XtreamAccountInfo, expected);
         TestServer server;
         QVERIFY(server.start());
-        servePanel(server, {{QString(), TestResponse::json(corpus(file))}});
+        servePanel(server, { { QString(), TestResponse::json(corpus(file)) } });
         const auto result = run(clientFor(server).accountInfo());
         if (error) {
             QVERIFY(result.xtreamError());
@@ -637,8 +681,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QList<int>>("counts"); // live, movie, series categories; live, movies, series
         QTest::addColumn<QString>("firstMovie");
-        QTest::newRow("worldofiptv") << "xtream/worldofiptv-docs" << QList<int>{4, 4, 3, 2, 2, 1} << "movie-456|The Matrix|mkv|8.7";
-        QTest::newRow("xc_vm") << "xtream/xc_vm-docs" << QList<int>{2, 2, 1, 1, 1, 1} << "movie-1|The Dark Knight (2008)|mp4|8.5";
+        QTest::newRow("worldofiptv") << "xtream/worldofiptv-docs" << QList<int> { 4, 4, 3, 2, 2, 1 } << "movie-456|The Matrix|mkv|8.7";
+        QTest::newRow("xc_vm") << "xtream/xc_vm-docs" << QList<int> { 2, 2, 1, 1, 1, 1 } << "movie-1|The Dark Knight (2008)|mp4|8.5";
     }
 
     void readsEveryCapturedCatalogueAnswer()
@@ -649,19 +693,20 @@ private Q_SLOTS:
         TestServer server;
         QVERIFY(server.start());
         QHash<QString, TestResponse> answers;
-        for (const QString action : {"get_live_categories", "get_vod_categories", "get_series_categories", "get_live_streams",
-                                     "get_vod_streams", "get_series"})
+        for (const QString action :
+            { "get_live_categories", "get_vod_categories", "get_series_categories", "get_live_streams", "get_vod_streams", "get_series" })
             answers.insert(action, TestResponse::json(corpus(folder + QLatin1Char('/') + action + QStringLiteral(".json"))));
         servePanel(server, answers);
         const XtreamClient client = clientFor(server);
 
-        const QList<int> read{int(run(client.categories(MediaKind::live)).value().size()),
-                              int(run(client.categories(MediaKind::movie)).value().size()),
-                              int(run(client.categories(MediaKind::series)).value().size()), int(run(client.liveStreams()).value().size()),
-                              int(run(client.movies()).value().size()), int(run(client.series()).value().size())};
+        const QList<int> read { int(run(client.categories(MediaKind::live)).value().size()),
+            int(run(client.categories(MediaKind::movie)).value().size()), int(run(client.categories(MediaKind::series)).value().size()),
+            int(run(client.liveStreams()).value().size()), int(run(client.movies()).value().size()),
+            int(run(client.series()).value().size()) };
         QCOMPARE(read, counts);
         const MediaItem movie = run(client.movies()).value().first();
-        QCOMPARE(QStringLiteral("%1|%2|%3|%4").arg(movie.id, movie.name, movie.containerExtension.value_or("")).arg(movie.rating.value_or(0)),
+        QCOMPARE(
+            QStringLiteral("%1|%2|%3|%4").arg(movie.id, movie.name, movie.containerExtension.value_or("")).arg(movie.rating.value_or(0)),
             firstMovie);
         const MediaItem series = run(client.series()).value().first();
         QVERIFY(series.backdrop);
@@ -680,7 +725,7 @@ private Q_SLOTS:
         QCOMPARE(media24.value().details->year, std::optional<QString>("2022"));
         QVERIFY(!media24.value().details->backdrop);
 
-        for (const QString file : {"xtream/worldofiptv-docs/get_series_info.json", "xtream/xc_vm-docs/get_series_info.json"}) {
+        for (const QString file : { "xtream/worldofiptv-docs/get_series_info.json", "xtream/xc_vm-docs/get_series_info.json" }) {
             const auto info = XtreamDecoding::seriesInfo(corpus(file));
             QVERIFY2(info.hasValue(), qPrintable(file));
             QCOMPARE(info.value().seasons.first().name, QStringLiteral("Season 1"));
@@ -712,7 +757,7 @@ private Q_SLOTS:
 
     void credentialsCompareByAllFields()
     {
-        const XtreamCredentials a{QUrl("http://panel.example"), "u", "p"};
+        const XtreamCredentials a { QUrl("http://panel.example"), "u", "p" };
         XtreamCredentials b = a;
         QCOMPARE(a, b);
         QCOMPARE(qHash(a), qHash(b));

@@ -108,8 +108,8 @@ private Q_SLOTS:
         QTest::newRow("text kept as sent") << QByteArray("\"stream_id\":\" 77 \"") << QStringLiteral(" 77 ");
         QTest::newRow("negative") << QByteArray("\"stream_id\":-5") << QStringLiteral("-5");
         QTest::newRow("beyond 32 bits") << QByteArray("\"stream_id\":9007199254740993") << QStringLiteral("9007199254740993");
-        QTest::newRow("beyond 64 bits keeps every digit") << QByteArray("\"stream_id\":123456789012345678901234")
-                                                          << QStringLiteral("123456789012345678901234");
+        QTest::newRow("beyond 64 bits keeps every digit")
+            << QByteArray("\"stream_id\":123456789012345678901234") << QStringLiteral("123456789012345678901234");
         QTest::newRow("missing") << QByteArray("\"name\":\"x\"") << QString();
         QTest::newRow("null") << QByteArray("\"stream_id\":null") << QString();
         QTest::newRow("array") << QByteArray("\"stream_id\":[1]") << QString();
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(info.activeConnections, 3);
         QCOMPARE(info.maxConnections, 0);
         QVERIFY(info.isTrial);
-        QCOMPARE(info.allowedFormats, QStringList({"m3u8", "ts"}));
+        QCOMPARE(info.allowedFormats, QStringList({ "m3u8", "ts" }));
         QVERIFY(!info.status);
 
         QCOMPARE(userInfo("\"allowed_output_formats\":[\"ts\",1]").allowedFormats, QStringList());
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
     void userInfoThatIsNotAnObjectIsAbsent()
     {
-        for (const QByteArray body : {QByteArray("{\"user_info\":[]}"), QByteArray("{\"user_info\":null}"), QByteArray("{}")}) {
+        for (const QByteArray body : { QByteArray("{\"user_info\":[]}"), QByteArray("{\"user_info\":null}"), QByteArray("{}") }) {
             const auto answer = XtreamResponses::readAuthResponse(body);
             QVERIFY2(answer, body.constData());
             QVERIFY2(!answer->userInfo, body.constData());
@@ -205,10 +205,11 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QUrl>>("expected");
         const std::optional<QUrl> none;
         QTest::newRow("plain") << QByteArray("\"http://x.example/a.png\"") << std::optional<QUrl>(QUrl("http://x.example/a.png"));
-        QTest::newRow("inner space and blanks around") << QByteArray("\"  http://x.example/a b.png \\n\"")
-                                                       << std::optional<QUrl>(QUrl("http://x.example/a%20b.png"));
+        QTest::newRow("inner space and blanks around")
+            << QByteArray("\"  http://x.example/a b.png \\n\"") << std::optional<QUrl>(QUrl("http://x.example/a%20b.png"));
         QTest::newRow("no scheme") << QByteArray("\"logos/a.png\"") << std::optional<QUrl>(QUrl("logos/a.png"));
-        QTest::newRow("bar encoded") << QByteArray("\"http://x.example/a|b.png\"") << std::optional<QUrl>(QUrl("http://x.example/a%7Cb.png"));
+        QTest::newRow("bar encoded") << QByteArray("\"http://x.example/a|b.png\"")
+                                     << std::optional<QUrl>(QUrl("http://x.example/a%7Cb.png"));
         QTest::newRow("empty") << QByteArray("\"\"") << none;
         QTest::newRow("blank") << QByteArray("\"   \"") << none;
         QTest::newRow("null") << QByteArray("null") << none;
@@ -259,8 +260,8 @@ private Q_SLOTS:
 
         const QList<RawCategory> read = categories("[{\"category_id\":7},{\"category_id\":\"8\",\"category_name\":\"  News \\n\"}]");
         QCOMPARE(read.size(), 2);
-        QCOMPARE(read.at(0), (RawCategory{"7", "Sin nombre"}));
-        QCOMPARE(read.at(1), (RawCategory{"8", "News"}));
+        QCOMPARE(read.at(0), (RawCategory { "7", "Sin nombre" }));
+        QCOMPARE(read.at(1), (RawCategory { "8", "News" }));
     }
 
     void defaultNamesFollowTheLanguage()
@@ -341,17 +342,15 @@ private Q_SLOTS:
     void badlyEncodedTextDoesNotCostTheList()
     {
         QList<RawLiveStream> read;
-        const QByteArray body = "[{\"stream_id\":1,\"name\":\"Canal Espa\xf1" "a\"},{\"stream_id\":2,\"name\":\"Otro\"}]";
+        const QByteArray body = "[{\"stream_id\":1,\"name\":\"Canal Espa\xf1"
+                                "a\"},{\"stream_id\":2,\"name\":\"Otro\"}]";
         QVERIFY(XtreamResponses::readLiveStreams(body, [&](RawLiveStream &&stream) { read.append(std::move(stream)); }));
         QCOMPARE(read.size(), 2);
         QCOMPARE(read.at(0).name, QStringLiteral("Canal Espa\uFFFDa"));
         QCOMPARE(read.at(1).name, QStringLiteral("Otro"));
     }
 
-    void toleratesBlanksAroundTheAnswer()
-    {
-        QCOMPARE(categories(" \n [{\"category_id\":\"1\",\"category_name\":\"A\"}] \r\n").size(), 1);
-    }
+    void toleratesBlanksAroundTheAnswer() { QCOMPARE(categories(" \n [{\"category_id\":\"1\",\"category_name\":\"A\"}] \r\n").size(), 1); }
 
     void readsEpisodesKeyedBySeasonOrAsArrays()
     {
@@ -361,7 +360,7 @@ private Q_SLOTS:
         const auto listed = XtreamResponses::readSeriesInfo("{\"episodes\":[" + episodes1 + "," + episodes2 + "]}");
         QVERIFY(keyed);
         QVERIFY(listed);
-        QCOMPARE(keyed->episodes.keys(), QStringList({"1", "2"}));
+        QCOMPARE(keyed->episodes.keys(), QStringList({ "1", "2" }));
         QCOMPARE(keyed->episodes.value("1").size(), 2);
         QCOMPARE(keyed->episodes.value("1").at(1).episodeNumber, 2);
         QCOMPARE(keyed->episodes, listed->episodes);
@@ -373,16 +372,16 @@ private Q_SLOTS:
         QVERIFY(empty);
         QVERIFY(empty->episodes.isEmpty());
 
-        const auto spoiled = XtreamResponses::readSeriesInfo(
-            "{\"episodes\":{\"1\":[{\"id\":\"1\"}],\"2\":[\"not an episode\"]},\"info\":{\"plot\":\"P\"},"
-            "\"seasons\":[{\"season_number\":1,\"name\":\"Uno\"}]}");
+        const auto spoiled
+            = XtreamResponses::readSeriesInfo("{\"episodes\":{\"1\":[{\"id\":\"1\"}],\"2\":[\"not an episode\"]},\"info\":{\"plot\":\"P\"},"
+                                              "\"seasons\":[{\"season_number\":1,\"name\":\"Uno\"}]}");
         QVERIFY(spoiled);
         QVERIFY(spoiled->episodes.isEmpty());
         QVERIFY(spoiled->info);
         QCOMPARE(spoiled->info->plot, QStringLiteral("P"));
         QCOMPARE(spoiled->seasonNames.value(1), QStringLiteral("Uno"));
 
-        for (const QByteArray shape : {QByteArray("null"), QByteArray("\"none\""), QByteArray("[[1]]"), QByteArray("[]")}) {
+        for (const QByteArray shape : { QByteArray("null"), QByteArray("\"none\""), QByteArray("[[1]]"), QByteArray("[]") }) {
             const auto read = XtreamResponses::readSeriesInfo("{\"episodes\":" + shape + ",\"info\":[]}");
             QVERIFY2(read, shape.constData());
             QVERIFY2(read->episodes.isEmpty(), shape.constData());
@@ -396,7 +395,7 @@ private Q_SLOTS:
             "{\"seasons\":[{\"season_number\":2,\"name\":\"  \"},{\"name\":\"Sin número\"},{\"season_number\":\"3\"},"
             "{\"season_number\":4,\"name\":\" Cuarta \"},{\"season_number\":4,\"name\":\"Otra cuarta\"}]}");
         QVERIFY(read);
-        const QMap<qint64, QString> expected{{2, "Temporada 2"}, {3, "Temporada 3"}, {4, "Otra cuarta"}};
+        const QMap<qint64, QString> expected { { 2, "Temporada 2" }, { 3, "Temporada 3" }, { 4, "Otra cuarta" } };
         QCOMPARE(read->seasonNames, expected);
     }
 
@@ -434,11 +433,12 @@ private Q_SLOTS:
                                    << std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(1735020000, Qt::UTC));
         QTest::newRow("timestamp as text") << QByteArray("\"start_timestamp\":\"1735020000\"")
                                            << std::optional<QDateTime>(QDateTime::fromSecsSinceEpoch(1735020000, Qt::UTC));
-        QTest::newRow("zero timestamp falls back to text") << QByteArray("\"start_timestamp\":0,\"start\":\"2022-08-15 07:00:00\"")
-                                                           << std::optional<QDateTime>(utc(2022, 8, 15, 7, 0));
+        QTest::newRow("zero timestamp falls back to text")
+            << QByteArray("\"start_timestamp\":0,\"start\":\"2022-08-15 07:00:00\"") << std::optional<QDateTime>(utc(2022, 8, 15, 7, 0));
         QTest::newRow("zero text timestamp falls back to text") << QByteArray("\"start_timestamp\":\"0\",\"start\":\"2022-08-15 07:00:00\"")
                                                                 << std::optional<QDateTime>(utc(2022, 8, 15, 7, 0));
-        QTest::newRow("text read in UTC") << QByteArray("\"start\":\"2024-03-31 02:30:00\"") << std::optional<QDateTime>(utc(2024, 3, 31, 2, 30));
+        QTest::newRow("text read in UTC") << QByteArray("\"start\":\"2024-03-31 02:30:00\"")
+                                          << std::optional<QDateTime>(utc(2024, 3, 31, 2, 30));
         QTest::newRow("other form") << QByteArray("\"start\":\"15/08/2022 07:00\"") << none;
         QTest::newRow("ISO form") << QByteArray("\"start\":\"2022-08-15T07:00:00\"") << none;
         QTest::newRow("impossible date") << QByteArray("\"start\":\"2022-02-30 07:00:00\"") << none;
@@ -469,7 +469,7 @@ private Q_SLOTS:
 
     void guideListThatIsNotAListIsEmpty()
     {
-        for (const QByteArray listings : {QByteArray("{}"), QByteArray("null"), QByteArray("[{\"id\":1},2]")}) {
+        for (const QByteArray listings : { QByteArray("{}"), QByteArray("null"), QByteArray("[{\"id\":1},2]") }) {
             const auto read = XtreamResponses::readEPG("{\"epg_listings\":" + listings + "}");
             QVERIFY2(read, listings.constData());
             QVERIFY2(read->listings.isEmpty(), listings.constData());

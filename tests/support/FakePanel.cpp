@@ -23,11 +23,11 @@ QByteArray htmlErrorPage()
 QByteArray quoted(const QString &text)
 {
     // QJsonValue writes the escapes JSON needs.
-    QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    QByteArray json = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return json.mid(1, json.size() - 2);
 }
 
-const char *const genres[] = {"Acción", "Comedia", "Drama", "Terror", "Documental", "Ciencia ficción"};
+const char *const genres[] = { "Acción", "Comedia", "Drama", "Terror", "Documental", "Ciencia ficción" };
 
 // A fixed moment so that answers never change between runs.
 constexpr qint64 epoch = 1735689600; // 2025-01-01 00:00:00 UTC
@@ -36,8 +36,7 @@ constexpr qint64 epoch = 1735689600; // 2025-01-01 00:00:00 UTC
 
 FakePanel::FakePanel(FakePanelOptions options)
     : m_options(std::move(options))
-{
-}
+{ }
 
 QString FakePanel::episodeID(int series, int season, int episode)
 {
@@ -97,9 +96,10 @@ QByteArray FakePanel::apiAnswer(const QString &action, const QHash<QString, QStr
             return *found;
     }
     QByteArray body;
-    const int id = query.value(action == QLatin1String("get_series_info") ? QStringLiteral("series_id")
-                                   : action == QLatin1String("get_vod_info")  ? QStringLiteral("vod_id")
-                                                                              : QStringLiteral("stream_id"))
+    const int id = query
+                       .value(action == QLatin1String("get_series_info") ? QStringLiteral("series_id")
+                               : action == QLatin1String("get_vod_info") ? QStringLiteral("vod_id")
+                                                                         : QStringLiteral("stream_id"))
                        .toInt();
     if (action == QLatin1String("get_live_categories"))
         body = categories(1, QStringLiteral("Canales"));
@@ -155,8 +155,8 @@ QByteArray FakePanel::login() const
 {
     const QByteArray status = m_options.disabledAccount ? "Disabled" : "Active";
     QByteArray body = "{\"user_info\":{\"username\":" + quoted(m_options.username) + ",\"password\":" + quoted(m_options.password)
-        + ",\"message\":\"Bienvenido\",\"auth\":" + number(1) + ",\"status\":\"" + status + "\",\"exp_date\":"
-        + (m_options.nulls ? QByteArray("null") : number(epoch + 10LL * 365 * 86400)) + ",\"is_trial\":" + number(0)
+        + ",\"message\":\"Bienvenido\",\"auth\":" + number(1) + ",\"status\":\"" + status
+        + "\",\"exp_date\":" + (m_options.nulls ? QByteArray("null") : number(epoch + 10LL * 365 * 86400)) + ",\"is_trial\":" + number(0)
         + ",\"active_cons\":" + number(0) + ",\"created_at\":" + number(epoch - 86400) + ",\"max_connections\":" + number(2)
         + ",\"allowed_output_formats\":[\"m3u8\",\"ts\"]},"
           "\"server_info\":{\"url\":\"127.0.0.1\",\"port\":\"80\",\"https_port\":\"443\",\"server_protocol\":\"http\","
@@ -171,8 +171,8 @@ QByteArray FakePanel::categories(int firstID, const QString &prefix) const
     for (int i = 0; i < m_options.categories; ++i) {
         if (i)
             body += ',';
-        body += "{\"category_id\":\"" + QByteArray::number(firstID + i) + "\",\"category_name\":"
-            + quoted(QStringLiteral("%1 %2").arg(prefix).arg(i + 1)) + ",\"parent_id\":" + number(0) + '}';
+        body += "{\"category_id\":\"" + QByteArray::number(firstID + i)
+            + "\",\"category_name\":" + quoted(QStringLiteral("%1 %2").arg(prefix).arg(i + 1)) + ",\"parent_id\":" + number(0) + '}';
     }
     return body + ']';
 }
@@ -185,7 +185,8 @@ QByteArray FakePanel::liveStreams() const
         if (i)
             body += ',';
         const QByteArray id = liveStreamID(i).toLatin1();
-        const QByteArray name = i % 10 == 9 ? quoted(QStringLiteral("Radio %1 FM").arg(i + 1)) : quoted(QStringLiteral("ES: Canal %1 HD").arg(i + 1));
+        const QByteArray name
+            = i % 10 == 9 ? quoted(QStringLiteral("Radio %1 FM").arg(i + 1)) : quoted(QStringLiteral("ES: Canal %1 HD").arg(i + 1));
         body += "{\"num\":" + number(i + 1) + ",\"name\":" + name + ",\"stream_type\":\"live\",\"stream_id\":" + number(id.toLongLong())
             + ",\"stream_icon\":" + optionalText("\"http://fakepanel.invalid/logos/" + id + ".png\"", i)
             + ",\"epg_channel_id\":" + optionalText("\"canal" + id + ".fake\"", i) + ",\"added\":\"" + QByteArray::number(epoch - i)
@@ -204,9 +205,10 @@ QByteArray FakePanel::vodStreams() const
             body += ',';
         const QByteArray id = movieStreamID(i).toLatin1();
         body += "{\"num\":" + number(i + 1) + ",\"name\":" + quoted(QStringLiteral("Película %1 (%2)").arg(i + 1).arg(1980 + i % 45))
-            + ",\"stream_type\":\"movie\",\"stream_id\":" + number(id.toLongLong()) + ",\"stream_icon\":"
-            + optionalText("\"http://fakepanel.invalid/posters/" + id + ".jpg\"", i) + ",\"rating\":" + optionalText(decimal(1 + (i % 90) / 10.0), i + 1)
-            + ",\"rating_5based\":" + QByteArray::number((1 + (i % 90) / 10.0) / 2, 'f', 2) + ",\"added\":\"" + QByteArray::number(epoch - i * 60)
+            + ",\"stream_type\":\"movie\",\"stream_id\":" + number(id.toLongLong())
+            + ",\"stream_icon\":" + optionalText("\"http://fakepanel.invalid/posters/" + id + ".jpg\"", i)
+            + ",\"rating\":" + optionalText(decimal(1 + (i % 90) / 10.0), i + 1) + ",\"rating_5based\":"
+            + QByteArray::number((1 + (i % 90) / 10.0) / 2, 'f', 2) + ",\"added\":\"" + QByteArray::number(epoch - i * 60)
             + "\",\"category_id\":\"" + QByteArray::number(101 + i % qMax(1, m_options.categories)) + "\",\"container_extension\":"
             + optionalText(i % 2 ? "\"mkv\"" : "\"mp4\"", i + 2) + ",\"custom_sid\":\"\",\"direct_source\":\"\"}";
     }
@@ -220,12 +222,13 @@ QByteArray FakePanel::seriesList() const
         if (i)
             body += ',';
         const QByteArray id = seriesID(i).toLatin1();
-        body += "{\"num\":" + number(i + 1) + ",\"name\":" + quoted(QStringLiteral("Serie %1").arg(i + 1)) + ",\"series_id\":" + number(id.toLongLong())
-            + ",\"cover\":" + optionalText("\"http://fakepanel.invalid/covers/" + id + ".jpg\"", i) + ",\"plot\":"
-            + optionalText(quoted(QStringLiteral("Argumento de la serie %1.").arg(i + 1)), i + 1) + ",\"cast\":\"Reparto\",\"director\":\"Dirección\","
-            + "\"genre\":" + quoted(QString::fromUtf8(genres[i % 6])) + ",\"releaseDate\":\"" + QByteArray::number(2000 + i % 25)
-            + "-01-01\",\"last_modified\":\"" + QByteArray::number(epoch - i * 3600) + "\",\"rating\":" + decimal(5 + i % 5)
-            + ",\"backdrop_path\":" + (m_options.nulls && i % 3 == 0 ? QByteArray("null") : "[\"http://fakepanel.invalid/backdrops/" + id + ".jpg\"]")
+        body += "{\"num\":" + number(i + 1) + ",\"name\":" + quoted(QStringLiteral("Serie %1").arg(i + 1)) + ",\"series_id\":"
+            + number(id.toLongLong()) + ",\"cover\":" + optionalText("\"http://fakepanel.invalid/covers/" + id + ".jpg\"", i)
+            + ",\"plot\":" + optionalText(quoted(QStringLiteral("Argumento de la serie %1.").arg(i + 1)), i + 1)
+            + ",\"cast\":\"Reparto\",\"director\":\"Dirección\"," + "\"genre\":" + quoted(QString::fromUtf8(genres[i % 6]))
+            + ",\"releaseDate\":\"" + QByteArray::number(2000 + i % 25) + "-01-01\",\"last_modified\":\""
+            + QByteArray::number(epoch - i * 3600) + "\",\"rating\":" + decimal(5 + i % 5) + ",\"backdrop_path\":"
+            + (m_options.nulls && i % 3 == 0 ? QByteArray("null") : "[\"http://fakepanel.invalid/backdrops/" + id + ".jpg\"]")
             + ",\"category_id\":\"" + QByteArray::number(201 + i % qMax(1, m_options.categories)) + "\"}";
     }
     return body + ']';
@@ -245,15 +248,15 @@ QByteArray FakePanel::seriesInfo(int index) const
             seasons += ',';
             episodes += ',';
         }
-        seasons += "{\"season_number\":" + number(s) + ",\"name\":\"Temporada " + QByteArray::number(s) + "\",\"episode_count\":"
-            + number(m_options.episodesPerSeason) + '}';
+        seasons += "{\"season_number\":" + number(s) + ",\"name\":\"Temporada " + QByteArray::number(s)
+            + "\",\"episode_count\":" + number(m_options.episodesPerSeason) + '}';
         episodes += "\"" + QByteArray::number(s) + "\":[";
         for (int e = 1; e <= m_options.episodesPerSeason; ++e) {
             if (e > 1)
                 episodes += ',';
-            const QByteArray info = m_options.emptyAsArray && e % 2 == 0
-                ? QByteArray("[]")
-                : "{\"plot\":" + optionalText("\"Episodio " + QByteArray::number(e) + ".\"", e) + ",\"duration_secs\":" + number(1200 + e * 60)
+            const QByteArray info = m_options.emptyAsArray && e % 2 == 0 ? QByteArray("[]")
+                                                                         : "{\"plot\":"
+                    + optionalText("\"Episodio " + QByteArray::number(e) + ".\"", e) + ",\"duration_secs\":" + number(1200 + e * 60)
                     + ",\"movie_image\":\"http://fakepanel.invalid/stills/" + episodeID(index, s, e).toLatin1() + ".jpg\"}";
             episodes += "{\"id\":\"" + episodeID(index, s, e).toLatin1() + "\",\"episode_num\":" + number(e) + ",\"title\":"
                 + quoted(QStringLiteral("Serie %1 - S%2E%3").arg(index + 1).arg(s, 2, 10, QLatin1Char('0')).arg(e, 2, 10, QLatin1Char('0')))
@@ -264,9 +267,9 @@ QByteArray FakePanel::seriesInfo(int index) const
     seasons += ']';
     episodes += '}';
     return "{\"seasons\":" + seasons + ",\"info\":{\"name\":" + quoted(QStringLiteral("Serie %1").arg(index + 1))
-        + ",\"plot\":\"Argumento.\",\"genre\":" + quoted(QString::fromUtf8(genres[index % 6])) + ",\"releaseDate\":\"2010-01-01\",\"rating\":"
-        + decimal(7) + ",\"backdrop_path\":[\"http://fakepanel.invalid/backdrops/" + seriesID(index).toLatin1() + ".jpg\"]},\"episodes\":"
-        + episodes + '}';
+        + ",\"plot\":\"Argumento.\",\"genre\":" + quoted(QString::fromUtf8(genres[index % 6]))
+        + ",\"releaseDate\":\"2010-01-01\",\"rating\":" + decimal(7) + ",\"backdrop_path\":[\"http://fakepanel.invalid/backdrops/"
+        + seriesID(index).toLatin1() + ".jpg\"]},\"episodes\":" + episodes + '}';
 }
 
 QByteArray FakePanel::vodInfo(int index) const
@@ -275,12 +278,13 @@ QByteArray FakePanel::vodInfo(int index) const
         return "{\"info\":" + emptyObject() + ",\"movie_data\":" + emptyObject() + '}';
     const QByteArray id = movieStreamID(index).toLatin1();
     return "{\"info\":{\"name\":" + quoted(QStringLiteral("Película %1 (%2)").arg(index + 1).arg(1980 + index % 45))
-        + ",\"movie_image\":\"http://fakepanel.invalid/posters/" + id + ".jpg\",\"plot\":" + optionalText("\"Argumento de la película.\"", index)
-        + ",\"cast\":\"Reparto\",\"director\":\"Dirección\",\"genre\":" + quoted(QString::fromUtf8(genres[index % 6])) + ",\"releasedate\":\""
-        + QByteArray::number(1980 + index % 45) + "-06-01\",\"rating\":" + decimal(1 + (index % 90) / 10.0) + ",\"duration_secs\":"
-        + number(5400 + index % 3600) + ",\"backdrop_path\":[\"http://fakepanel.invalid/backdrops/" + id + ".jpg\"]},\"movie_data\":{\"stream_id\":"
-        + number(id.toLongLong()) + ",\"name\":" + quoted(QStringLiteral("Película %1").arg(index + 1)) + ",\"container_extension\":\""
-        + (index % 2 ? "mkv" : "mp4") + "\"}}";
+        + ",\"movie_image\":\"http://fakepanel.invalid/posters/" + id
+        + ".jpg\",\"plot\":" + optionalText("\"Argumento de la película.\"", index)
+        + ",\"cast\":\"Reparto\",\"director\":\"Dirección\",\"genre\":" + quoted(QString::fromUtf8(genres[index % 6]))
+        + ",\"releasedate\":\"" + QByteArray::number(1980 + index % 45) + "-06-01\",\"rating\":" + decimal(1 + (index % 90) / 10.0)
+        + ",\"duration_secs\":" + number(5400 + index % 3600) + ",\"backdrop_path\":[\"http://fakepanel.invalid/backdrops/" + id
+        + ".jpg\"]},\"movie_data\":{\"stream_id\":" + number(id.toLongLong()) + ",\"name\":"
+        + quoted(QStringLiteral("Película %1").arg(index + 1)) + ",\"container_extension\":\"" + (index % 2 ? "mkv" : "mp4") + "\"}}";
 }
 
 QByteArray FakePanel::shortEPG(int index, int limit) const
@@ -298,7 +302,8 @@ QByteArray FakePanel::shortEPG(int index, int limit) const
         const qint64 start = first + p * 1800;
         const QByteArray title = QStringLiteral("Programa %1 del canal %2").arg(p + 1).arg(index + 1).toUtf8().toBase64();
         const QByteArray description = QStringLiteral("Descripción del programa %1.").arg(p + 1).toUtf8().toBase64();
-        body += "{\"id\":\"" + QByteArray::number(index * 100 + p) + "\",\"epg_id\":\"1\",\"title\":\"" + title + "\",\"lang\":\"es\",\"start\":\""
+        body += "{\"id\":\"" + QByteArray::number(index * 100 + p) + "\",\"epg_id\":\"1\",\"title\":\"" + title
+            + "\",\"lang\":\"es\",\"start\":\""
             + QDateTime::fromSecsSinceEpoch(start, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + "\",\"end\":\""
             + QDateTime::fromSecsSinceEpoch(start + 1800, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()
             + "\",\"description\":\"" + description + "\",\"channel_id\":\"canal" + liveStreamID(index).toLatin1()
@@ -314,7 +319,8 @@ FakePanelAnswer FakePanel::streamAnswer(const QString &path) const
     const QStringList segments = path.split(QLatin1Char('/'));
     // "", kind, user name, password, file
     if (segments.size() != 5
-        || !(segments.at(1) == QLatin1String("live") || segments.at(1) == QLatin1String("movie") || segments.at(1) == QLatin1String("series"))) {
+        || !(segments.at(1) == QLatin1String("live") || segments.at(1) == QLatin1String("movie")
+            || segments.at(1) == QLatin1String("series"))) {
         result.status = 404;
         result.body = "not found";
         return result;
@@ -335,7 +341,7 @@ FakePanelAnswer FakePanel::streamAnswer(const QString &path) const
     QString file = folder.filePath(fileName);
     if (!QFileInfo(file).isFile()) {
         const QString suffix = QFileInfo(fileName).suffix();
-        const QStringList candidates = folder.entryList({QStringLiteral("*.") + suffix}, QDir::Files, QDir::Name);
+        const QStringList candidates = folder.entryList({ QStringLiteral("*.") + suffix }, QDir::Files, QDir::Name);
         if (candidates.isEmpty()) {
             result.status = 404;
             result.body = "not found";

@@ -28,11 +28,11 @@ struct FakePanelOptions
 
     // Quirks of real panels.
     bool numbersAsText = false; // every number sent as a JSON string
-    bool nulls = false;         // optional fields sent as null
-    bool emptyAsArray = false;  // some titles without details or episodes, their empty objects sent as []
+    bool nulls = false; // optional fields sent as null
+    bool emptyAsArray = false; // some titles without details or episodes, their empty objects sent as []
     bool disabledAccount = false; // the account reports the status "Disabled"
-    bool wrongPassword = false;   // every request is refused as if the password were wrong
-    bool htmlErrorPage = false;   // every API answer is an HTML error page with status 200
+    bool wrongPassword = false; // every request is refused as if the password were wrong
+    bool htmlErrorPage = false; // every API answer is an HTML error page with status 200
 };
 
 // One answer of the fake panel, ready for any HTTP server.

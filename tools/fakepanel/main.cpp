@@ -34,7 +34,7 @@ public:
             uchar *data = file->size() > 0 ? file->map(0, file->size()) : nullptr;
             if (!data && file->size() > 0)
                 return {};
-            found = m_files.insert(path, {file, QByteArray::fromRawData(reinterpret_cast<const char *>(data), file->size())});
+            found = m_files.insert(path, { file, QByteArray::fromRawData(reinterpret_cast<const char *>(data), file->size()) });
         }
         return found->bytes;
     }
@@ -66,7 +66,7 @@ std::optional<std::optional<Range>> requestedRange(const QByteArray &header, qin
         return std::nullopt;
     const QByteArray first = spec.left(dash).trimmed();
     const QByteArray last = spec.mid(dash + 1).trimmed();
-    Range range{0, total - 1};
+    Range range { 0, total - 1 };
     if (first.isEmpty())
         range.start = qMax<qint64>(0, total - last.toLongLong());
     else {
@@ -100,10 +100,10 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A fake Xtream-Codes panel answering player_api.php and serving stream addresses."));
     parser.addHelpOption();
-    const QCommandLineOption host({"H", "host"}, "Address to listen on.", "address", "127.0.0.1");
-    const QCommandLineOption port({"p", "port"}, "Port to listen on (0: any free port).", "port", "8080");
-    const QCommandLineOption user({"u", "username"}, "Account user name.", "name", "demo");
-    const QCommandLineOption password({"P", "password"}, "Account password.", "password", "secret");
+    const QCommandLineOption host({ "H", "host" }, "Address to listen on.", "address", "127.0.0.1");
+    const QCommandLineOption port({ "p", "port" }, "Port to listen on (0: any free port).", "port", "8080");
+    const QCommandLineOption user({ "u", "username" }, "Account user name.", "name", "demo");
+    const QCommandLineOption password({ "P", "password" }, "Account password.", "password", "secret");
     const QCommandLineOption categories("categories", "Categories per kind.", "count", "5");
     const QCommandLineOption live("live", "Live channels.", "count", "50");
     const QCommandLineOption movies("movies", "Movies (up to 200000).", "count", "100");
@@ -113,7 +113,7 @@ int main(int argc, char **argv)
     const QCommandLineOption media("media", "Folder of media files served at the stream addresses.", "folder");
     const QCommandLineOption quirk("quirk",
         "A quirk of real panels, repeatable: numbers-as-text, nulls, empty-as-array, disabled, wrong-password, html-error.", "name");
-    parser.addOptions({host, port, user, password, categories, live, movies, series, seasons, episodes, media, quirk});
+    parser.addOptions({ host, port, user, password, categories, live, movies, series, seasons, episodes, media, quirk });
     parser.process(app);
 
     FakePanelOptions options;
@@ -156,7 +156,9 @@ int main(int argc, char **argv)
         if (shown.size() == 5)
             shown[2] = shown[3] = QStringLiteral("***");
         std::printf("%s %s %s -> %d\n", request.method() == QHttpServerRequest::Method::Head ? "HEAD" : "GET",
-            qPrintable(shown.join(QLatin1Char('/'))), qPrintable(url.query().isEmpty() ? QString() : QStringLiteral("action=") + QUrlQuery(url).queryItemValue(QStringLiteral("action"))),
+            qPrintable(shown.join(QLatin1Char('/'))),
+            qPrintable(
+                url.query().isEmpty() ? QString() : QStringLiteral("action=") + QUrlQuery(url).queryItemValue(QStringLiteral("action"))),
             answer.status);
         std::fflush(stdout);
         if (answer.filePath.isEmpty()) {
@@ -166,19 +168,20 @@ int main(int argc, char **argv)
         const QByteArray bytes = files.bytes(answer.filePath);
         const auto range = requestedRange(request.value("Range"), bytes.size());
         if (!range) {
-            respond(responder, StatusCode::Ok, answer.contentType, request.method() == QHttpServerRequest::Method::Head ? QByteArray() : bytes,
-                {{"Accept-Ranges", "bytes"}});
+            respond(responder, StatusCode::Ok, answer.contentType,
+                request.method() == QHttpServerRequest::Method::Head ? QByteArray() : bytes, { { "Accept-Ranges", "bytes" } });
             return;
         }
         if (!*range) {
             respond(responder, StatusCode::RequestRangeNotSatisfiable, "text/plain", QByteArray(),
-                {{"Content-Range", "bytes */" + QByteArray::number(bytes.size())}});
+                { { "Content-Range", "bytes */" + QByteArray::number(bytes.size()) } });
             return;
         }
         const Range r = **range;
         respond(responder, StatusCode::PartialContent, answer.contentType, bytes.mid(r.start, r.end - r.start + 1),
-            {{"Accept-Ranges", "bytes"},
-             {"Content-Range", "bytes " + QByteArray::number(r.start) + '-' + QByteArray::number(r.end) + '/' + QByteArray::number(bytes.size())}});
+            { { "Accept-Ranges", "bytes" },
+                { "Content-Range",
+                    "bytes " + QByteArray::number(r.start) + '-' + QByteArray::number(r.end) + '/' + QByteArray::number(bytes.size()) } });
     });
     const quint16 listening = server.listen(QHostAddress(parser.value(host)), parser.value(port).toUShort());
     if (!listening) {
