@@ -137,6 +137,7 @@ int decodeFile(const QString &action, const QString &path)
         return 2;
     }
     std::printf("records=%lld ms=%lld\n", static_cast<long long>(records), static_cast<long long>(ms));
+    std::fflush(stdout);
     std::fprintf(stderr, "peak_mb=%.0f\n", peakMemoryMB());
     return 0;
 }
