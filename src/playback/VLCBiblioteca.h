@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+struct libvlc_instance_t;
+
+// The one libVLC library object of the process, shared by every media player and never released.
+namespace VLCBiblioteca {
+
+// Created on first use with opciones(); nullptr only when libVLC itself cannot start.
+libvlc_instance_t *compartida();
+
+// The options the library object is created with. Silent audio uses libVLC's dummy output, for tests
+// and headless runs where no sound device exists (else every clip logs hundreds of output errors).
+QStringList opciones(bool silentAudio);
+
+// True for test runs (NABRIO_TEST) and offscreen runs.
+bool runsHeadless();
+
+} // namespace VLCBiblioteca
