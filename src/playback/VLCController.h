@@ -1,0 +1,241 @@
+#pragma once
+
+#include "model/AppSettings.h"
+#include "model/PlaybackErrorContext.h"
+#include "model/PlaybackFailure.h"
+#include "model/PlaybackRequest.h"
+#include "model/StreamStats.h"
+#include "model/TrackMenu.h"
+#include "model/VideoFit.h"
+#include "playback/ProbeResult.h"
+#include "sources/StreamResolver.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class VLCMacVideoContainer;
+class VLCMediaPlayer;
+class VLCPiPSurface;
+class VLCPuente;
+
+// libVLC's count of bytes read is a 32-bit number that wraps after 2 GiB (signed) or 4 GiB; this keeps a
+// 64-bit total by adding the difference between readings.
+class VLCReadBytesTotal
+{
+public:
+    qint64 update(qint32 counter);
+    void reset() { m_last.reset(), m_total = 0; }
+
+private:
+    std::optional<quint32> m_last;
+    qint64 m_total = 0;
+};
+
+// The network services the controller asks when a stream fails or needs measuring; tests replace them.
+struct VLCControllerServices
+{
+    std::function<std::optional<QUrl>(const QUrl &)> knownGoodURL;
+    // Marks the address (without extension) as searched; true when it was not before.
+    std::function<bool(const QString &key)> insertAttempted;
+    std::function<QFuture<StreamResolver::Outcome>(const QUrl &, const QString &userAgent, double timeoutSeconds)> resolve;
+    std::function<QFuture<ProbeResult>(const QUrl &, const QString &userAgent)> probe;
+    std::function<QFuture<std::optional<double>>(const QUrl &, const QString &userAgent, double seconds)> requiredMbps;
+
+    // The stream resolver's memory, the stream probe and the server speed test.
+    static VLCControllerServices standard();
+};
+
+// The libVLC playback engine: plays one PlaybackRequest at a time for one stage. It does not observe the
+// player: a poll every half second (tick) reads it and decides when playback has started, stalled, ended or
+// failed; libVLC's own reports only feed the buffering flag, the error flag and picture-in-picture.
+class VLCController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(double position READ position NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged)
+    Q_PROPERTY(bool canSeek READ canSeek NOTIFY canSeekChanged)
+    Q_PROPERTY(bool pipAvailable READ pipAvailable NOTIFY pipAvailableChanged)
+    Q_PROPERTY(bool pipActive READ pipActive NOTIFY pipActiveChanged)
+    Q_PROPERTY(bool isBuffering READ isBuffering NOTIFY isBufferingChanged)
+    Q_PROPERTY(LoadPhase loadPhase READ loadPhase NOTIFY loadPhaseChanged)
+public:
+    enum class State { idle, loading, playing, failed };
+    Q_ENUM(State)
+    enum class LoadPhase { connecting = 0, receiving = 1, decoding = 2 };
+    Q_ENUM(LoadPhase)
+
+    // Milliseconds on a monotonic clock.
+    using Clock = std::function<qint64()>;
+
+    // Plays through libVLC, on the shared library object.
+    explicit VLCController(QObject *parent = nullptr);
+    // Plays through the given player (tests drive a player of their own).
+    explicit VLCController(std::shared_ptr<VLCMediaPlayer> player, QObject *parent = nullptr);
+    ~VLCController() override;
+
+    // Set by the stage before load().
+    QString userAgent = AppSettings::defaultUserAgent;
+    double vodBufferSeconds = 30;
+    LiveFormat currentLiveFormat = LiveFormat::hls;
+    std::function<void(const PlaybackRequest &, double position, double duration)> onProgress;
+    std::function<void()> onEnded;
+
+    State state() const { return m_state; }
+    double position() const { return m_position; }
+    double duration() const { return m_duration; }
+    const TrackMenu &tracks() const { return m_tracks; }
+    const StreamStats &stats() const { return m_stats; }
+    const std::optional<PlaybackFailure> &failure() const { return m_failure; }
+    const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
+    bool isPlaying() const { return m_isPlaying; }
+    const std::optional<QString> &notice() const { return m_notice; }
+    double volume() const { return m_volume; }
+    bool muted() const { return m_muted; }
+    bool canSeek() const { return m_canSeek; }
+    bool pipAvailable() const { return m_pipAvailable; }
+    bool pipActive() const { return m_pipActive; }
+    bool isBuffering() const { return m_isBuffering; }
+    LoadPhase loadPhase() const { return m_loadPhase; }
+
+    VLCMediaPlayer &player() const { return *m_player; }
+    VLCPuente *puente() const { return m_puente; }
+    VLCPiPSurface *videoView() const { return m_videoView; }
+    VLCMacVideoContainer *videoContainer() const { return m_videoContainer; }
+
+    // The media options for a request: only options the program builds itself ever reach libVLC.
+    static QStringList mediaOptions(bool isLive, const QString &userAgent);
+
+    void load(const PlaybackRequest &request, bool autoplay = true);
+    void stop();
+    void retry();
+    void seek(double seconds);
+    void setVolume(double volume);
+    void setMuted(bool muted);
+    // Sends the volume (0 when muted) to the player; the stage calls it on start and on every change.
+    void applyVolume();
+
+    // From 0 to the duration when the stream is seekable and longer than 30 s.
+    std::optional<std::pair<double, double>> liveWindow() const;
+    bool atLiveEdge() const;
+    void goLive();
+
+    void refreshTracks(bool force);
+    void selectAudio(int index);
+    void selectSubtitle(int index);
+    // Adds a subtitle file to what plays, selected at once.
+    void addSubtitleFile(const QUrl &file);
+
+    // One poll of the player; runs every half second while a load is active.
+    void tick();
+    // Tests drive the poll themselves and set the clock.
+    void setPollingEnabled(bool enabled);
+    void setClock(Clock clock);
+    void setServices(VLCControllerServices services);
+
+Q_SIGNALS:
+    void stateChanged();
+    void positionChanged();
+    void durationChanged();
+    void tracksChanged();
+    void statsChanged();
+    void failureChanged();
+    void currentRequestChanged();
+    void isPlayingChanged();
+    void noticeChanged();
+    void volumeChanged();
+    void mutedChanged();
+    void canSeekChanged();
+    void pipAvailableChanged();
+    void pipActiveChanged();
+    void isBufferingChanged();
+    void loadPhaseChanged();
+
+private:
+    void startTimer();
+    void teardown();
+    qint64 now() const;
+
+    void setState(State state);
+    void setPosition(double position);
+    void setDuration(double duration);
+    void setTracks(const TrackMenu &tracks);
+    void setStats(const StreamStats &stats);
+    void setFailure(const std::optional<PlaybackFailure> &failure);
+    void setCurrentRequest(const std::optional<PlaybackRequest> &request);
+    void setIsPlaying(bool playing);
+    void setNotice(const std::optional<QString> &notice);
+    void setCanSeek(bool canSeek);
+    void setPipAvailable(bool available);
+    void setPipActive(bool active);
+    void setIsBuffering(bool buffering);
+    void setLoadPhase(LoadPhase phase);
+
+    // Measures, driven by tick().
+    void readTrackInfo(StreamStats &stats);
+    void measureFileBitrate();
+    void readCacheStats(StreamStats &stats);
+    void measureFluidity(StreamStats &stats, bool playing);
+    void beginDiagnosis(const PlaybackRequest &request);
+    void probeAndExplain(const PlaybackRequest &request, const PlaybackErrorContext &context, LiveFormat liveFormat);
+    void playFoundAddress(const PlaybackRequest &request, const StreamResolver::Outcome &outcome);
+
+    State m_state = State::idle;
+    double m_position = 0;
+    TrackMenu m_tracks;
+    double m_duration = 0;
+    StreamStats m_stats;
+    std::optional<PlaybackFailure> m_failure;
+    std::optional<PlaybackRequest> m_currentRequest;
+    bool m_isPlaying = false;
+    std::optional<QString> m_notice;
+    double m_volume = 1.0;
+    bool m_muted = false;
+    bool m_canSeek = false;
+    bool m_pipAvailable = false;
+    bool m_pipActive = false;
+    bool m_isBuffering = false;
+    LoadPhase m_loadPhase = LoadPhase::connecting;
+    std::optional<qint64> m_openedAt;
+    double m_fileBitrate = 0;
+    bool m_isMeasuringBitrate = false;
+    int m_bitrateAttempts = 0;
+    double m_cacheBaselineBytes = 0;
+    double m_cacheBaselinePosition = 0;
+    std::optional<qint64> m_lastSampleAt;
+    double m_lastSamplePosition = 0;
+    QList<double> m_rateWindow;
+    int m_bufferingTicks = 0;
+
+    VLCPuente *m_puente;
+    VLCPiPSurface *m_videoView;
+    VLCMacVideoContainer *m_videoContainer;
+    std::shared_ptr<VLCMediaPlayer> m_player;
+
+    bool m_yaSono = false;
+    qint64 m_ultimoReloj = 0;
+    double m_lastReadBytes = 0;
+    std::optional<qint64> m_lastReadAt;
+    VLCReadBytesTotal m_readBytes;
+    QTimer m_timer;
+    bool m_pollingEnabled = true;
+    int m_ticks = 0;
+    bool m_didResume = false;
+    bool m_diagnosing = false;
+    bool m_didReportEnd = false;
+    // Counts teardowns, so that a measurement or diagnosis that ends after a newer load or a stop is dropped.
+    quint64 m_loadGeneration = 0;
+    // Where libVLC's error log stood when the current load started.
+    quint64 m_errorLogStart = 0;
+    Clock m_clock;
+    VLCControllerServices m_services;
+};
