@@ -1,0 +1,434 @@
+#pragma once
+
+#include "model/AppSection.h"
+#include "model/AppSettings.h"
+#include "model/MediaCategory.h"
+#include "model/MediaItem.h"
+#include "model/MultiViewLayout.h"
+#include "model/PlaybackRequest.h"
+#include "model/Playlist.h"
+#include "model/PlaylistContent.h"
+#include "model/RecentEntry.h"
+#include "model/VideoFit.h"
+#include "model/XtreamAccountInfo.h"
+#include "store/LoadedCatalog.h"
+#include "store/MediaListModel.h"
+#include "store/StoreTimer.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppStoreTestAccess;
+
+// The one application store: playlists, settings, catalogues, the user's library and the
+// navigation state, on the main thread. Screens read its properties and call its operations;
+// they keep no copy of its data. Big lists reach QML as list models.
+//
+// Its member functions live in several files by concern: start-up, observers and the search
+// pipeline (AppStore.cpp), the small data files (AppStorePersistence.cpp), catalogue loading
+// (AppStoreCatalogue.cpp), playlists and refresh (AppStorePlaylists.cpp), the visible list
+// (AppStoreVisible.cpp), the library lists (AppStoreLibrary.cpp) and playback (AppStorePlayback.cpp).
+class AppStore : public QObject
+{
+    Q_OBJECT
+
+    Q_PROPERTY(QString section READ sectionName WRITE setSectionName NOTIFY sectionUpdated)
+    Q_PROPERTY(QString group READ groupName WRITE setGroupName NOTIFY groupUpdated)
+    Q_PROPERTY(QString categoryFilter READ categoryFilter WRITE setCategoryFilter NOTIFY categoryFilterChanged)
+    Q_PROPERTY(QString selectedPlaylistID READ selectedPlaylistText WRITE setSelectedPlaylistText NOTIFY selectedPlaylistIDChanged)
+    Q_PROPERTY(QString genreFilter READ genreFilterText WRITE setGenreFilterText NOTIFY genreFilterChanged)
+    Q_PROPERTY(QString selectedCategoryID READ selectedCategoryID WRITE setSelectedCategoryID NOTIFY selectedCategoryIDChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(bool theater READ theater WRITE setTheater NOTIFY theaterChanged)
+    Q_PROPERTY(bool autoplayNextOpen READ autoplayNextOpen WRITE setAutoplayNextOpen)
+    Q_PROPERTY(bool stageExpanded READ stageExpanded WRITE setStageExpanded NOTIFY stageExpandedChanged)
+    Q_PROPERTY(bool showInspector READ showInspector WRITE setShowInspector NOTIFY showInspectorChanged)
+    Q_PROPERTY(bool nerdStats READ nerdStats WRITE setNerdStats NOTIFY nerdStatsChanged)
+    Q_PROPERTY(QString videoFit READ videoFitName WRITE setVideoFitName NOTIFY videoFitChanged)
+    Q_PROPERTY(bool showShortcuts READ showShortcuts WRITE setShowShortcuts NOTIFY showShortcutsChanged)
+    Q_PROPERTY(bool showSidePanel READ showSidePanel WRITE setShowSidePanel NOTIFY showSidePanelChanged)
+    Q_PROPERTY(bool parentalUnlocked READ parentalUnlocked WRITE setParentalUnlocked NOTIFY parentalUnlockedChanged)
+    Q_PROPERTY(bool hasPINRequest READ hasPINRequest NOTIFY pinRequestChanged)
+    Q_PROPERTY(bool chromeVisible READ chromeVisible WRITE setChromeVisible NOTIFY chromeVisibleChanged)
+    Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setIsFullScreen NOTIFY isFullScreenChanged)
+    Q_PROPERTY(int layout READ layoutSlotCount NOTIFY layoutChanged)
+    Q_PROPERTY(int activeSlot READ activeSlot WRITE setActiveSlot NOTIFY activeSlotChanged)
+    Q_PROPERTY(MediaListModel *visibleItems READ visibleItemsModel CONSTANT)
+    Q_PROPERTY(bool visibleTruncated READ visibleTruncated NOTIFY visibleTruncatedChanged)
+    Q_PROPERTY(int totalMatching READ totalMatching NOTIFY totalMatchingChanged)
+    Q_PROPERTY(MediaListModel *favoriteList READ favoriteListModel CONSTANT)
+    Q_PROPERTY(MediaListModel *watchLaterList READ watchLaterListModel CONSTANT)
+    Q_PROPERTY(MediaListModel *recentList READ recentListModel CONSTANT)
+    Q_PROPERTY(MediaListModel *seenSeriesList READ seenSeriesListModel CONSTANT)
+    Q_PROPERTY(MediaListModel *seenMoviesList READ seenMoviesListModel CONSTANT)
+    Q_PROPERTY(MediaListModel *suggestedSeries READ suggestedSeriesModel CONSTANT)
+    Q_PROPERTY(MediaListModel *suggestedMovies READ suggestedMoviesModel CONSTANT)
+    Q_PROPERTY(MediaListModel *latestSeries READ latestSeriesModel CONSTANT)
+    Q_PROPERTY(MediaListModel *latestMovies READ latestMoviesModel CONSTANT)
+    Q_PROPERTY(MediaListModel *premiereMovies READ premiereMoviesModel CONSTANT)
+    Q_PROPERTY(MediaListModel *premiereSeries READ premiereSeriesModel CONSTANT)
+    Q_PROPERTY(bool detailOverview READ detailOverview WRITE setDetailOverview NOTIFY detailOverviewChanged)
+    Q_PROPERTY(bool detailHasOverview READ detailHasOverview WRITE setDetailHasOverview)
+    Q_PROPERTY(int detailBackToken READ detailBackToken WRITE setDetailBackToken NOTIFY detailBackTokenChanged)
+    Q_PROPERTY(bool isPreparing READ isPreparing NOTIFY isPreparingChanged)
+    Q_PROPERTY(QString errorMessage READ errorText WRITE setErrorText NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString statusMessage READ statusText NOTIFY statusMessageChanged)
+    Q_PROPERTY(bool hasParentalPIN READ hasParentalPIN NOTIFY hasParentalPINChanged)
+    // Raised by every change of the interface language: QML bindings of texts read it, so that
+    // every visible text is worked out again in the new language.
+    Q_PROPERTY(int languageRevision READ languageRevision NOTIFY languageRevisionChanged)
+
+public:
+    // A pending PIN prompt; the parental settings and the top bar build them, the main window
+    // presents the one the store holds. Its identity is `id`.
+    struct PINRequest
+    {
+        enum class Purpose { unlock, change, disable };
+
+        QUuid id = QUuid::createUuid();
+        Purpose purpose = Purpose::unlock;
+        QString title;
+        QString message;
+        std::function<void()> onSuccess;
+
+        bool operator==(const PINRequest &other) const { return id == other.id; }
+    };
+
+    static constexpr std::chrono::milliseconds searchDebounce { 180 };
+    static constexpr double chromeIdleDelay = 2.5;
+    static constexpr int slotCount = 4;
+
+    // Creates the store and runs its start-up.
+    explicit AppStore(QObject *parent = nullptr);
+    // The same, with the store's timers (the search debounce) made by `timers`.
+    explicit AppStore(StoreTimerFactory timers, QObject *parent = nullptr);
+    ~AppStore() override;
+
+    // --- State ---------------------------------------------------------------------------------
+
+    const QList<Playlist> &playlists() const { return m_playlists; }
+    const AppSettings &settings() const { return m_settings; }
+    // Every write runs the settings observer, also of an unchanged value.
+    void setSettings(const AppSettings &settings);
+    const QSet<QString> &favorites() const { return m_favorites; }
+    const QStringList &watchLater() const { return m_watchLater; }
+    const QSet<QString> &watched() const { return m_watched; }
+    const QList<RecentEntry> &recents() const { return m_recents; }
+    const QHash<QUuid, PlaylistContent> &content() const { return m_content; }
+    const QHash<QUuid, XtreamAccountInfo> &accountInfo() const { return m_accountInfo; }
+    const QHash<QUuid, QStringList> &parseWarnings() const { return m_parseWarnings; }
+    const QHash<QUuid, PlaylistFormat> &detectedFormats() const { return m_detectedFormats; }
+
+    SectionGroup group() const { return m_group; }
+    void setGroup(SectionGroup group);
+    AppSection section() const { return m_section; }
+    void setSection(AppSection section);
+    QString categoryFilter() const { return m_categoryFilter; }
+    void setCategoryFilter(const QString &filter);
+    std::optional<QUuid> selectedPlaylistID() const { return m_selectedPlaylistID; }
+    // Every write runs the playlist-change handler, also of an unchanged value.
+    void setSelectedPlaylistID(const std::optional<QUuid> &id);
+    std::optional<QString> genreFilter() const { return m_genreFilter; }
+    void setGenreFilter(const std::optional<QString> &genre);
+    QString selectedCategoryID() const { return m_selectedCategoryID; }
+    void setSelectedCategoryID(const QString &categoryID);
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    const std::optional<MediaItem> &openedItem() const { return m_openedItem; }
+    void setOpenedItem(const std::optional<MediaItem> &item);
+    bool theater() const { return m_theater; }
+    void setTheater(bool on);
+    bool autoplayNextOpen() const { return m_autoplayNextOpen; }
+    void setAutoplayNextOpen(bool on) { m_autoplayNextOpen = on; }
+    bool stageExpanded() const { return m_stageExpanded; }
+    void setStageExpanded(bool on);
+    bool showInspector() const { return m_showInspector; }
+    void setShowInspector(bool on);
+    bool nerdStats() const { return m_nerdStats; }
+    void setNerdStats(bool on);
+    VideoFit videoFit() const { return m_videoFit; }
+    void setVideoFit(VideoFit fit);
+    bool showShortcuts() const { return m_showShortcuts; }
+    void setShowShortcuts(bool on);
+    bool showSidePanel() const { return m_showSidePanel; }
+    void setShowSidePanel(bool on);
+    bool parentalUnlocked() const { return m_parentalUnlocked; }
+    void setParentalUnlocked(bool on);
+    const std::optional<PINRequest> &pinRequest() const { return m_pinRequest; }
+    void setPinRequest(const std::optional<PINRequest> &request);
+    bool hasPINRequest() const { return m_pinRequest.has_value(); }
+    bool chromeVisible() const { return m_chromeVisible; }
+    void setChromeVisible(bool on);
+    bool isFullScreen() const { return m_isFullScreen; }
+    void setIsFullScreen(bool on);
+    MultiViewLayout layout() const { return m_layout; }
+    const QList<std::optional<PlaybackRequest>> &playerSlots() const { return m_slots; }
+    int activeSlot() const { return m_activeSlot; }
+    void setActiveSlot(int slot);
+
+    const QList<MediaItem> &visibleItems() const { return m_visibleItems->items(); }
+    MediaListModel *visibleItemsModel() const { return m_visibleItems; }
+    bool visibleTruncated() const { return m_visibleTruncated; }
+    int totalMatching() const { return m_totalMatching; }
+    MediaListModel *favoriteListModel() const { return m_favoriteList; }
+    MediaListModel *watchLaterListModel() const { return m_watchLaterList; }
+    MediaListModel *recentListModel() const { return m_recentList; }
+    MediaListModel *seenSeriesListModel() const { return m_seenSeriesList; }
+    MediaListModel *seenMoviesListModel() const { return m_seenMoviesList; }
+    MediaListModel *suggestedSeriesModel() const { return m_suggestedSeries; }
+    MediaListModel *suggestedMoviesModel() const { return m_suggestedMovies; }
+    MediaListModel *latestSeriesModel() const { return m_latestSeries; }
+    MediaListModel *latestMoviesModel() const { return m_latestMovies; }
+    MediaListModel *premiereMoviesModel() const { return m_premiereMovies; }
+    MediaListModel *premiereSeriesModel() const { return m_premiereSeries; }
+    const std::optional<MediaCategory> &premiereMoviesCategory() const { return m_premiereMoviesCategory; }
+    const std::optional<MediaCategory> &premiereSeriesCategory() const { return m_premiereSeriesCategory; }
+
+    bool detailOverview() const { return m_detailOverview; }
+    void setDetailOverview(bool on);
+    bool detailHasOverview() const { return m_detailHasOverview; }
+    void setDetailHasOverview(bool on) { m_detailHasOverview = on; }
+    int detailBackToken() const { return m_detailBackToken; }
+    void setDetailBackToken(int token);
+
+    const QSet<QUuid> &loadingPlaylistIDs() const { return m_loadingPlaylistIDs; }
+    bool isPreparing() const { return m_isPreparing; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const std::optional<QString> &message);
+    const std::optional<QString> &statusMessage() const { return m_statusMessage; }
+
+    // The search index of the selected playlist.
+    const FoldedIndex &foldedIndex() const { return m_foldedIndex; }
+    // The search text after the debounce, trimmed and folded.
+    QString debouncedSearch() const { return m_debouncedSearch; }
+    bool hasParentalPIN() const { return m_hasParentalPIN; }
+    const QSet<QString> &blockedItemIDs() const { return m_blockedItemIDs; }
+    const std::function<void()> &pendingPINAction() const { return m_pendingPINAction; }
+    void setPendingPINAction(std::function<void()> action) { m_pendingPINAction = std::move(action); }
+
+    int languageRevision() const { return m_languageRevision; }
+
+    // --- Operations ----------------------------------------------------------------------------
+
+    // Applies the appearance setting to the whole application.
+    void applyAppearance();
+
+    std::optional<Playlist> selectedPlaylist() const;
+    std::optional<Playlist> playlist(const QUuid &id) const;
+
+    // The panel password of a playlist, from memory or else from the keyring (the empty text when
+    // none is stored). It stays in memory only and is masked in every log.
+    QString password(const Playlist &playlist);
+
+    // Loads the playlist's catalogue from its source (stand-in until playlist refresh is built).
+    void refresh(const QUuid &playlistID, bool force);
+
+    // The catalogue grid's list, from the selected playlist's catalogue and the filters.
+    void recomputeVisible();
+    // The library lists and home rows of the selected playlist.
+    void rebuildLibraries();
+    // Empties every player slot.
+    void closeAllSlots();
+
+    // The search index of a catalogue. Pure; runs on any thread.
+    static FoldedIndex makeFolded(const PlaylistContent &content);
+
+    // For QML: the enumerations as their raw texts, optional values as empty texts.
+    QString sectionName() const;
+    void setSectionName(const QString &raw);
+    QString groupName() const;
+    void setGroupName(const QString &raw);
+    QString selectedPlaylistText() const;
+    void setSelectedPlaylistText(const QString &text);
+    QString genreFilterText() const { return m_genreFilter.value_or(QString()); }
+    void setGenreFilterText(const QString &genre);
+    QString videoFitName() const;
+    void setVideoFitName(const QString &raw);
+    int layoutSlotCount() const;
+    QString errorText() const { return m_errorMessage.value_or(QString()); }
+    void setErrorText(const QString &text);
+    QString statusText() const { return m_statusMessage.value_or(QString()); }
+
+Q_SIGNALS:
+    void playlistsChanged();
+    void settingsChanged();
+    void favoritesChanged();
+    void watchLaterChanged();
+    void watchedChanged();
+    void recentsChanged();
+    void contentChanged();
+    void accountInfoChanged();
+    void parseWarningsChanged();
+    void detectedFormatsChanged();
+    void groupUpdated();
+    void sectionUpdated();
+    void categoryFilterChanged();
+    void selectedPlaylistIDChanged();
+    void genreFilterChanged();
+    void selectedCategoryIDChanged();
+    void searchTextChanged();
+    void openedItemChanged();
+    void theaterChanged();
+    void stageExpandedChanged();
+    void showInspectorChanged();
+    void nerdStatsChanged();
+    void videoFitChanged();
+    void showShortcutsChanged();
+    void showSidePanelChanged();
+    void parentalUnlockedChanged();
+    void pinRequestChanged();
+    void chromeVisibleChanged();
+    void isFullScreenChanged();
+    void layoutChanged();
+    void slotsChanged();
+    void activeSlotChanged();
+    void visibleTruncatedChanged();
+    void totalMatchingChanged();
+    void premiereCategoriesChanged();
+    void detailOverviewChanged();
+    void detailBackTokenChanged();
+    void loadingPlaylistIDsChanged();
+    void isPreparingChanged();
+    void errorMessageChanged();
+    void statusMessageChanged();
+    void hasParentalPINChanged();
+    void blockedItemIDsChanged();
+    void languageRevisionChanged();
+    // After every computation of the visible list, whether or not it changed.
+    void visibleRecomputed();
+
+private:
+    friend class AppStoreTestAccess;
+
+    void startUp();
+
+    // Observers.
+    void observeSettings(const AppSettings &previous);
+    void sectionChanged(AppSection previous);
+    void groupChanged(SectionGroup previous);
+    void playlistChanged();
+
+    // The search pipeline.
+    void startSearchPipeline();
+    void feedSearchPipeline(const QString &text);
+    void searchSettled();
+
+    // Reading at start-up and the writers (AppStorePersistence.cpp).
+    void readPlaylists();
+    void readSettings();
+    void readLibrary();
+    void savePlaylists();
+    void saveSettings();
+    void saveFavorites();
+    void saveWatched();
+    void saveWatchLater();
+    void saveRecents();
+    void saveKeySet(const QSet<QString> &keys, const QString &fileName);
+
+    // Catalogues (AppStorePlaylists.cpp).
+    void bootstrap(const QUuid &playlistID);
+    bool needsRefresh(const PlaylistContent &content) const;
+    void storeContent(const QUuid &playlistID, PlaylistContent content);
+    // Builds the playlist's search index off the main thread; it replaces foldedIndex when the
+    // playlist is still selected and its catalogue unchanged.
+    void buildFoldedIndex(const QUuid &playlistID);
+
+    void setIsPreparing(bool on);
+    void setVisibleResult(QList<MediaItem> items, bool truncated, int total);
+
+    template <typename T> bool assign(T &field, T value, void (AppStore::*notify)());
+
+    StoreTimerFactory m_timers;
+
+    QList<Playlist> m_playlists;
+    AppSettings m_settings;
+    QSet<QString> m_favorites;
+    QStringList m_watchLater;
+    QSet<QString> m_watched;
+    QList<RecentEntry> m_recents;
+    QHash<QUuid, PlaylistContent> m_content;
+    QHash<QUuid, XtreamAccountInfo> m_accountInfo;
+    QHash<QUuid, QStringList> m_parseWarnings;
+    QHash<QUuid, PlaylistFormat> m_detectedFormats;
+    SectionGroup m_group = SectionGroup::browse;
+    AppSection m_section = AppSection::home;
+    QString m_categoryFilter;
+    std::optional<QUuid> m_selectedPlaylistID;
+    std::optional<QString> m_genreFilter;
+    QString m_selectedCategoryID = PlaylistContent::allCategoriesID;
+    QString m_searchText;
+    std::optional<MediaItem> m_openedItem;
+    bool m_theater = false;
+    bool m_autoplayNextOpen = false;
+    bool m_stageExpanded = false;
+    bool m_showInspector = false;
+    bool m_nerdStats = false;
+    VideoFit m_videoFit = VideoFit::fit;
+    bool m_showShortcuts = false;
+    bool m_showSidePanel = true;
+    bool m_parentalUnlocked = false;
+    std::optional<PINRequest> m_pinRequest;
+    bool m_chromeVisible = true;
+    bool m_isFullScreen = false;
+    // The pending automatic hiding of the chrome; none while nothing is pending.
+    std::unique_ptr<StoreTimer> m_chromeHideTask;
+    MultiViewLayout m_layout = MultiViewLayout::one;
+    QList<std::optional<PlaybackRequest>> m_slots = QList<std::optional<PlaybackRequest>>(slotCount);
+    int m_activeSlot = 0;
+    MediaListModel *m_visibleItems = nullptr;
+    bool m_visibleTruncated = false;
+    int m_totalMatching = 0;
+    MediaListModel *m_favoriteList = nullptr;
+    MediaListModel *m_watchLaterList = nullptr;
+    MediaListModel *m_recentList = nullptr;
+    MediaListModel *m_seenSeriesList = nullptr;
+    MediaListModel *m_seenMoviesList = nullptr;
+    MediaListModel *m_suggestedSeries = nullptr;
+    MediaListModel *m_suggestedMovies = nullptr;
+    MediaListModel *m_latestSeries = nullptr;
+    MediaListModel *m_latestMovies = nullptr;
+    MediaListModel *m_premiereMovies = nullptr;
+    MediaListModel *m_premiereSeries = nullptr;
+    std::optional<MediaCategory> m_premiereMoviesCategory;
+    std::optional<MediaCategory> m_premiereSeriesCategory;
+    bool m_detailOverview = false;
+    bool m_detailHasOverview = false;
+    int m_detailBackToken = 0;
+    QSet<QUuid> m_loadingPlaylistIDs;
+    bool m_isPreparing = false;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_statusMessage;
+    FoldedIndex m_foldedIndex;
+    QString m_debouncedSearch;
+    // The search pipeline: the last value it let through its duplicate check, and its debounce.
+    QString m_searchPipelineValue;
+    std::unique_ptr<StoreTimer> m_searchCancellable;
+    QHash<QUuid, QString> m_passwordCache;
+    bool m_hasParentalPIN = false;
+    QSet<QString> m_blockedItemIDs;
+    std::function<void()> m_pendingPINAction;
+    int m_languageRevision = 0;
+
+    // Raised whenever a playlist's catalogue in memory is replaced or dropped, so that work
+    // started on an older catalogue (a search index) is recognised as stale when it finishes.
+    QHash<QUuid, quint64> m_contentGeneration;
+};
+
+template <typename T> bool AppStore::assign(T &field, T value, void (AppStore::*notify)())
+{
+    if (field == value)
+        return false;
+    field = std::move(value);
+    Q_EMIT(this->*notify)();
+    return true;
+}

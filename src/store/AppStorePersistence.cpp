@@ -1,0 +1,131 @@
+#include "store/AppStore.h"
+
+#include "foundation/AppPaths.h"
+#include "foundation/Logging.h"
+#include "maintenance/SyncManager.h"
+#include "store/DataFiles.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+const QString playlistsFile = QStringLiteral("playlists.json");
+const QString settingsFile = QStringLiteral("settings.json");
+const QString favoritesFile = QStringLiteral("favorites.json");
+const QString watchLaterFile = QStringLiteral("watch-later.json");
+const QString recentsFile = QStringLiteral("recents.json");
+const QString watchedFile = QStringLiteral("watched.json");
+
+// Library changes reach the other devices this long after the last of them.
+constexpr double librarySyncDelay = 8;
+
+// An array of texts, in its order; nothing when anything else is there.
+std::optional<QStringList> textList(const QJsonValue &value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList texts;
+    const QJsonArray array = value.toArray();
+    texts.reserve(array.size());
+    for (const QJsonValue &entry : array) {
+        if (!entry.isString())
+            return std::nullopt;
+        texts.append(entry.toString());
+    }
+    return texts;
+}
+
+std::optional<QSet<QString>> textSet(const QJsonValue &value)
+{
+    const std::optional<QStringList> texts = textList(value);
+    if (!texts)
+        return std::nullopt;
+    return QSet<QString>(texts->cbegin(), texts->cend());
+}
+
+void writeFile(const QString &name, const QJsonValue &value)
+{
+    // A failed write changes nothing in memory; the next write of the file tries again with
+    // the whole field.
+    if (!DataFiles::write(AppPaths::file(name), value))
+        qCWarning(lcStore) << "could not write" << name;
+}
+
+} // namespace
+
+void AppStore::readPlaylists()
+{
+    bool idGenerated = false;
+    const std::optional<QList<Playlist>> playlists = DataFiles::read<QList<Playlist>>(
+        AppPaths::file(playlistsFile), [&idGenerated](const QJsonValue &value) { return Playlist::listFromJson(value, &idGenerated); });
+    if (!playlists)
+        return;
+    assign(m_playlists, *playlists, &AppStore::playlistsChanged);
+    // A playlist read without an identifier got a new one; it has to stick, or its catalogue
+    // cache, password and library entries would be orphaned at the next start.
+    if (idGenerated)
+        savePlaylists();
+}
+
+void AppStore::readSettings()
+{
+    const std::optional<AppSettings> settings
+        = DataFiles::read<AppSettings>(AppPaths::file(settingsFile), [](const QJsonValue &value) { return AppSettings::fromJson(value); });
+    if (settings)
+        assign(m_settings, *settings, &AppStore::settingsChanged);
+}
+
+void AppStore::readLibrary()
+{
+    if (const auto favorites = DataFiles::read<QSet<QString>>(AppPaths::file(favoritesFile), textSet))
+        assign(m_favorites, *favorites, &AppStore::favoritesChanged);
+    if (const auto watchLater = DataFiles::read<QStringList>(AppPaths::file(watchLaterFile), textList))
+        assign(m_watchLater, *watchLater, &AppStore::watchLaterChanged);
+    if (const auto recents = DataFiles::read<QList<RecentEntry>>(
+            AppPaths::file(recentsFile), [](const QJsonValue &value) { return RecentEntry::listFromJson(value); }))
+        assign(m_recents, *recents, &AppStore::recentsChanged);
+    if (const auto watched = DataFiles::read<QSet<QString>>(AppPaths::file(watchedFile), textSet))
+        assign(m_watched, *watched, &AppStore::watchedChanged);
+}
+
+void AppStore::savePlaylists()
+{
+    writeFile(playlistsFile, Playlist::listToJson(m_playlists));
+}
+
+void AppStore::saveSettings()
+{
+    writeFile(settingsFile, m_settings.toJson());
+}
+
+void AppStore::saveKeySet(const QSet<QString> &keys, const QString &fileName)
+{
+    QStringList sorted(keys.cbegin(), keys.cend());
+    std::sort(sorted.begin(), sorted.end());
+    writeFile(fileName, QJsonArray::fromStringList(sorted));
+    SyncManager::shared().schedule(librarySyncDelay);
+}
+
+void AppStore::saveFavorites()
+{
+    saveKeySet(m_favorites, favoritesFile);
+}
+
+void AppStore::saveWatched()
+{
+    saveKeySet(m_watched, watchedFile);
+}
+
+void AppStore::saveWatchLater()
+{
+    writeFile(watchLaterFile, QJsonArray::fromStringList(m_watchLater));
+    SyncManager::shared().schedule(librarySyncDelay);
+}
+
+void AppStore::saveRecents()
+{
+    writeFile(recentsFile, RecentEntry::listToJson(m_recents));
+    SyncManager::shared().schedule(librarySyncDelay);
+}

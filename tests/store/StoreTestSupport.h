@@ -1,0 +1,199 @@
+#pragma once
+
+#include "foundation/AppPaths.h"
+#include "store/AppStore.h"
+#include "store/StoreTimer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <memory>
+#include <vector>
+
+// A timer that only fires when the test says so.
+class ManualTimer final : public StoreTimer
+{
+public:
+    void start(std::chrono::milliseconds delay) override
+    {
+        m_active = true;
+        lastDelay = delay;
+        ++starts;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+
+    // Fires when running, as a real timer whose countdown ran out.
+    void fire()
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        Q_EMIT timeout();
+    }
+
+    std::chrono::milliseconds lastDelay { 0 };
+    int starts = 0;
+
+private:
+    bool m_active = false;
+};
+
+// Makes ManualTimers and keeps a look at them (the store owns them).
+class ManualTimers
+{
+public:
+    StoreTimerFactory factory()
+    {
+        return [this] {
+            auto timer = std::make_unique<ManualTimer>();
+            made.push_back(timer.get());
+            return std::unique_ptr<StoreTimer>(std::move(timer));
+        };
+    }
+    std::vector<ManualTimer *> made;
+};
+
+// The store's private members that tests reach before the operations that use them exist.
+class AppStoreTestAccess
+{
+public:
+    static void storeContent(AppStore &store, const QUuid &id, PlaylistContent content) { store.storeContent(id, std::move(content)); }
+    static void setFavorites(AppStore &store, QSet<QString> favorites)
+    {
+        store.m_favorites = std::move(favorites);
+        store.saveFavorites();
+    }
+    static void setWatchLater(AppStore &store, QStringList keys)
+    {
+        store.m_watchLater = std::move(keys);
+        store.saveWatchLater();
+    }
+    static void setPlaylists(AppStore &store, QList<Playlist> playlists)
+    {
+        store.m_playlists = std::move(playlists);
+        store.savePlaylists();
+    }
+    static bool needsRefresh(const AppStore &store, const PlaylistContent &content) { return store.needsRefresh(content); }
+};
+
+// Holds every worker of the global thread pool until it goes out of scope, so that work handed
+// to the pool visibly waits.
+class HeldThreadPool
+{
+public:
+    HeldThreadPool()
+        : m_workers(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_workers; ++i) {
+            QThreadPool::globalInstance()->start([this] {
+                m_running.release();
+                m_release.acquire();
+            });
+        }
+        // Queued work with a higher priority would overtake workers that have not started yet.
+        m_running.acquire(m_workers);
+    }
+    ~HeldThreadPool() { release(); }
+
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_release.release(m_workers);
+    }
+
+private:
+    int m_workers;
+    QSemaphore m_running;
+    QSemaphore m_release;
+    bool m_released = false;
+};
+
+namespace StoreTest {
+
+// Empties the data folder between cases (the folder itself is fixed for the process).
+inline void clearDataFolder()
+{
+    QDir folder(AppPaths::folder());
+    folder.setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : folder.entryInfoList()) {
+        if (entry.isDir())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+inline void writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(AppPaths::file(name));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+inline QByteArray readFile(const QString &name)
+{
+    QFile file(AppPaths::file(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+inline QJsonValue readJson(const QString &name)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(readFile(name));
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+// The files in the data folder whose names begin with `prefix`.
+inline QStringList filesStartingWith(const QString &prefix)
+{
+    return QDir(AppPaths::folder()).entryList({ prefix + QLatin1Char('*') }, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+inline Playlist panelPlaylist(const QString &name)
+{
+    Playlist playlist;
+    playlist.name = name;
+    playlist.kind = PlaylistKind::xtream;
+    playlist.serverURL = QStringLiteral("http://panel.example:8080");
+    playlist.username = QStringLiteral("usuario");
+    return playlist;
+}
+
+inline MediaItem item(MediaKind kind, const QString &number, const QString &name, const QString &category = QString())
+{
+    MediaItem entry;
+    entry.id = mediaKindRaw(kind) + QLatin1Char('-') + number;
+    entry.streamID = number;
+    entry.name = name;
+    entry.kind = kind;
+    if (!category.isEmpty())
+        entry.categoryID = category;
+    return entry;
+}
+
+inline PlaylistContent catalogue(const QList<MediaItem> &items, const QDateTime &updatedAt = QDateTime::currentDateTimeUtc())
+{
+    PlaylistContent content;
+    for (MediaKind kind : allMediaKinds()) {
+        content.itemsByKind.insert(mediaKindRaw(kind), {});
+        content.categoriesByKind.insert(mediaKindRaw(kind), {});
+    }
+    for (const MediaItem &entry : items)
+        content.itemsByKind[mediaKindRaw(entry.kind)].append(entry);
+    content.rebuildCounts();
+    content.updatedAt = QDateTime::fromSecsSinceEpoch(updatedAt.toSecsSinceEpoch(), QTimeZone::utc());
+    return content;
+}
+
+} // namespace StoreTest
