@@ -3,10 +3,12 @@
 #include "app/RemoteImageProvider.h"
 #include "foundation/Platform.h"
 #include "sources/ImageLoader.h"
+#include "store/AppStore.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSettings>
 
@@ -45,8 +47,21 @@ void configureApplication()
     Platform::setServices(std::make_shared<DesktopPlatform>());
 }
 
+AppStore &store()
+{
+    static AppStore *const instance = new AppStore(QCoreApplication::instance());
+    return *instance;
+}
+
+void exposeStoreToQml()
+{
+    static const int registered = qmlRegisterSingletonInstance("Nabrio", 1, 0, "AppStore", &store());
+    Q_UNUSED(registered)
+}
+
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
 {
+    exposeStoreToQml();
     const QString images = QLatin1String(RemoteImageProvider::providerId);
     if (!engine.imageProvider(images))
         engine.addImageProvider(images, new RemoteImageProvider(ImageLoader::shared()));

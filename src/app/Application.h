@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class AppStore;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -14,6 +15,12 @@ void prepareProcess();
 
 // Names, user defaults and platform services; call once after the QApplication exists.
 void configureApplication();
+
+// The one application store, created on first use; it lives until the application object goes.
+AppStore &store();
+
+// Makes the store the QML singleton "AppStore" of the module Nabrio. Only the first call registers.
+void exposeStoreToQml();
 
 // Loads the main window into the engine; returns it, or nullptr when QML failed to load.
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine);
