@@ -1,5 +1,7 @@
 #include "downloads/DownloadManager.h"
 
+#include "model/UUIDText.h"
+
 #include <QCoreApplication>
 
 DownloadManager &DownloadManager::shared()
@@ -27,10 +29,14 @@ PlaybackRequest DownloadManager::offlineVersion(const PlaybackRequest &request) 
 
 void DownloadManager::purgePending(const std::optional<PlaybackRequest> &keeping)
 {
-    Q_UNUSED(keeping)
+    // A request without its playlist or item spares nothing.
+    QString kept;
+    if (keeping && keeping->playlistID && keeping->itemID)
+        kept = uuidText(*keeping->playlistID) + QLatin1Char('|') + *keeping->itemID;
+    Q_EMIT purgeRequested(kept);
 }
 
 void DownloadManager::handleFinished(const PlaybackRequest &request)
 {
-    Q_UNUSED(request)
+    Q_EMIT titleFinished(request);
 }

@@ -29,6 +29,13 @@ public:
     // A title was watched to its end: lets the smart downloads react.
     void handleFinished(const PlaybackRequest &request);
 
+Q_SIGNALS:
+    // A purge of the downloads marked for deletion was asked for, sparing the one with this
+    // library key (empty when none is spared).
+    void purgeRequested(const QString &keptKey);
+    // A title was watched to its end.
+    void titleFinished(const PlaybackRequest &request);
+
 private:
     explicit DownloadManager(QObject *parent = nullptr);
 

@@ -10,6 +10,7 @@
 #include "model/UUIDText.h"
 #include "sources/ImageLoader.h"
 #include "store/DataFiles.h"
+#include "store/LatestWinsWriter.h"
 #include "store/SearchText.h"
 
 #include <QMetaObject>
@@ -33,6 +34,7 @@ AppStore::AppStore(StoreTimerFactory timers, QObject *parent)
     , m_latestMovies(new MediaListModel(this))
     , m_premiereMovies(new MediaListModel(this))
     , m_premiereSeries(new MediaListModel(this))
+    , m_libraryWriter(std::make_unique<LatestWinsWriter>(&DataFiles::writeBytes))
 {
     startUp();
 }

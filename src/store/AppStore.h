@@ -9,6 +9,7 @@
 #include "model/Playlist.h"
 #include "model/PlaylistContent.h"
 #include "model/RecentEntry.h"
+#include "model/Season.h"
 #include "model/VideoFit.h"
 #include "model/XtreamAccountInfo.h"
 #include "store/LoadedCatalog.h"
@@ -29,6 +30,7 @@
 #include <optional>
 
 class AppStoreTestAccess;
+class LatestWinsWriter;
 
 // The one application store: playlists, settings, catalogues, the user's library and the
 // navigation state, on the main thread. Screens read its properties and call its operations;
@@ -37,7 +39,8 @@ class AppStoreTestAccess;
 // Its member functions live in several files by concern: start-up, observers and the search
 // pipeline (AppStore.cpp), the small data files (AppStorePersistence.cpp), catalogue loading
 // (AppStoreCatalogue.cpp), playlists and refresh (AppStorePlaylists.cpp), the visible list
-// (AppStoreVisible.cpp), the library lists (AppStoreLibrary.cpp) and playback (AppStorePlayback.cpp).
+// (AppStoreVisible.cpp), the user's library and playback progress (AppStoreLibrary.cpp), the
+// library lists and home rows (AppStoreHomeRows.cpp) and playback (AppStorePlayback.cpp).
 class AppStore : public QObject
 {
     Q_OBJECT
@@ -102,6 +105,34 @@ public:
         std::function<void()> onSuccess;
 
         bool operator==(const PINRequest &other) const { return id == other.id; }
+    };
+
+    // The episode a series continues with.
+    struct PendingEpisode
+    {
+        qint64 season = 0;
+        qint64 episode = 0;
+
+        bool operator==(const PendingEpisode &) const = default;
+    };
+
+    // The parts of an episode's title "<series> · T<season>E<episode>".
+    struct EpisodeTitle
+    {
+        QString name;
+        qint64 season = 0;
+        qint64 episode = 0;
+
+        bool operator==(const EpisodeTitle &) const = default;
+    };
+
+    // The premiere row of one kind and the category it comes from.
+    struct Premieres
+    {
+        std::optional<MediaCategory> category;
+        QList<MediaItem> items;
+
+        bool operator==(const Premieres &) const = default;
     };
 
     static constexpr std::chrono::milliseconds searchDebounce { 180 };
@@ -239,6 +270,56 @@ public:
     void rebuildLibraries();
     // Empties every player slot.
     void closeAllSlots();
+    // Parental control is on, has a PIN and was not opened for this run.
+    bool parentalActive() const;
+    // The items parental control hides in the selected playlist's catalogue.
+    void rebuildBlocked();
+
+    // --- The user's library (AppStoreLibrary.cpp) ---------------------------------------------
+    // Items are keyed within the selected playlist; without one, nothing changes and every
+    // question answers false, 0 or nothing.
+
+    bool isFavorite(const MediaItem &item) const;
+    void toggleFavorite(const MediaItem &item);
+    bool isInWatchLater(const MediaItem &item) const;
+    void toggleWatchLater(const MediaItem &item);
+    int favoritesTotal() const;
+    int watchLaterTotal() const;
+
+    // The history entry of an item (panel addresses in their stored form, without the account).
+    std::optional<RecentEntry> recentEntry(const QUuid &playlistID, const QString &itemID) const;
+    std::optional<PendingEpisode> pendingEpisode(const MediaItem &series) const;
+    // A player's progress report: titles over 60 s move to the front of the history; past 95 %
+    // they count as finished.
+    void recordProgress(const PlaybackRequest &request, double position, double duration);
+    // The title was watched to its end: marked watched (an episode's series too) and out of the history.
+    void markFinished(const PlaybackRequest &request);
+    void forgetFromHistory(const MediaItem &item);
+    Q_INVOKABLE void clearRecents();
+
+    Q_INVOKABLE bool isWatchedEpisode(const QString &episodeID) const;
+    void setWatched(bool watched, const QUuid &playlistID, const QString &itemID);
+    Q_INVOKABLE void toggleWatchedEpisode(const QString &episodeID);
+    int watchedCount(const QList<Episode> &episodes) const;
+
+    void setHasParentalPIN(bool has);
+    Q_INVOKABLE void removeParentalPIN();
+    Q_INVOKABLE void lockParental();
+
+    // Blocks until the library files handed to the background are written.
+    void waitForLibraryWrites();
+
+    static std::optional<EpisodeTitle> parseEpisodeTitle(const QString &title);
+
+    // --- Library lists and home rows (AppStoreHomeRows.cpp) -----------------------------------
+
+    static QStringList splitGenres(const std::optional<QString> &genre);
+    static QHash<QString, int> genreWeights(const QList<MediaItem> &items);
+    static QList<MediaItem> suggestions(
+        const QList<MediaItem> &items, const QHash<QString, int> &likedGenres, const QSet<QString> &excluding, int limit);
+    static QList<MediaItem> newest(const QList<MediaItem> &items, int count);
+    // The premieres of `currentYear`, else of the year before.
+    static Premieres premieres(const PlaylistContent &content, MediaKind kind, int currentYear);
 
     // The search index of a catalogue. Pure; runs on any thread.
     static FoldedIndex makeFolded(const PlaylistContent &content);
@@ -346,6 +427,15 @@ private:
     void setIsPreparing(bool on);
     void setVisibleResult(QList<MediaItem> items, bool truncated, int total);
 
+    // The user's library (AppStoreLibrary.cpp, AppStoreHomeRows.cpp).
+    void writeLibraryFile(const QString &name, const QJsonValue &value);
+    std::optional<QString> selectedKey(const QString &itemID) const;
+    RecentEntry storedForm(const RecentEntry &entry) const;
+    void removeSiblings(const PlaybackRequest &request);
+    void persistRecents();
+    MediaItem historyItem(const RecentEntry &entry);
+    void rebuildSeen(const QUuid &playlistID, const QHash<QString, const MediaItem *> &lookup, const PlaylistContent &loaded);
+
     template <typename T> bool assign(T &field, T value, void (AppStore::*notify)());
 
     StoreTimerFactory m_timers;
@@ -418,6 +508,9 @@ private:
     QSet<QString> m_blockedItemIDs;
     std::function<void()> m_pendingPINAction;
     int m_languageRevision = 0;
+
+    // Every write of the library files goes through it, so the newest copy is the one on disk.
+    std::unique_ptr<LatestWinsWriter> m_libraryWriter;
 
     // Raised whenever a playlist's catalogue in memory is replaced or dropped, so that work
     // started on an older catalogue (a search index) is recognised as stale when it finishes.

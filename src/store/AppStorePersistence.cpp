@@ -1,9 +1,11 @@
 #include "store/AppStore.h"
 
 #include "foundation/AppPaths.h"
+#include "foundation/JSONStore.h"
 #include "foundation/Logging.h"
 #include "maintenance/SyncManager.h"
 #include "store/DataFiles.h"
+#include "store/LatestWinsWriter.h"
 
 #include <QJsonArray>
 
@@ -90,6 +92,14 @@ void AppStore::readLibrary()
         assign(m_watched, *watched, &AppStore::watchedChanged);
 }
 
+void AppStore::writeLibraryFile(const QString &name, const QJsonValue &value)
+{
+    // Through the one writer of the library files, which orders this write after any older copy
+    // still on its way to disk from the background.
+    if (!m_libraryWriter->writeNow(AppPaths::file(name), JSONStore::encode(value)))
+        qCWarning(lcStore) << "could not write" << name;
+}
+
 void AppStore::savePlaylists()
 {
     writeFile(playlistsFile, Playlist::listToJson(m_playlists));
@@ -104,7 +114,7 @@ void AppStore::saveKeySet(const QSet<QString> &keys, const QString &fileName)
 {
     QStringList sorted(keys.cbegin(), keys.cend());
     std::sort(sorted.begin(), sorted.end());
-    writeFile(fileName, QJsonArray::fromStringList(sorted));
+    writeLibraryFile(fileName, QJsonArray::fromStringList(sorted));
     SyncManager::shared().schedule(librarySyncDelay);
 }
 
@@ -120,12 +130,12 @@ void AppStore::saveWatched()
 
 void AppStore::saveWatchLater()
 {
-    writeFile(watchLaterFile, QJsonArray::fromStringList(m_watchLater));
+    writeLibraryFile(watchLaterFile, QJsonArray::fromStringList(m_watchLater));
     SyncManager::shared().schedule(librarySyncDelay);
 }
 
 void AppStore::saveRecents()
 {
-    writeFile(recentsFile, RecentEntry::listToJson(m_recents));
+    writeLibraryFile(recentsFile, RecentEntry::listToJson(m_recents));
     SyncManager::shared().schedule(librarySyncDelay);
 }

@@ -54,3 +54,31 @@ void AppStore::recomputeVisible()
     setVisibleResult(std::move(visible), total > visibleCap, total);
     Q_EMIT visibleRecomputed();
 }
+
+bool AppStore::parentalActive() const
+{
+    return m_settings.parental.enabled && m_hasParentalPIN && !m_parentalUnlocked;
+}
+
+void AppStore::rebuildBlocked()
+{
+    // Worked out while the lock is open too, so that locking again only has to filter.
+    const auto found = m_selectedPlaylistID ? m_content.constFind(*m_selectedPlaylistID) : m_content.cend();
+    if (!m_settings.parental.enabled || !m_hasParentalPIN || found == m_content.cend()) {
+        if (!m_blockedItemIDs.isEmpty())
+            assign(m_blockedItemIDs, QSet<QString>(), &AppStore::blockedItemIDsChanged);
+        return;
+    }
+    const ParentalSettings &parental = m_settings.parental;
+    const auto looksAdult = [](const std::optional<QString> &text) { return text && ParentalSettings::looksAdult(*text); };
+    QSet<QString> blocked;
+    for (MediaKind kind : allMediaKinds()) {
+        for (const MediaItem &item : found->items(kind)) {
+            if ((item.categoryID && parental.blockedCategoryIDs.contains(*item.categoryID))
+                || (parental.hideAdult
+                    && (ParentalSettings::looksAdult(item.name) || looksAdult(item.groupTitle) || looksAdult(item.genre))))
+                blocked.insert(item.id);
+        }
+    }
+    assign(m_blockedItemIDs, blocked, &AppStore::blockedItemIDsChanged);
+}
