@@ -14,34 +14,49 @@ inline bool isKeySeparator(char16_t c)
     return c == u' ' || c == u':' || c == u',';
 }
 
+// The last blank, colon or comma in [begin, end), or -1.
+qsizetype lastKeySeparator(QStringView line, qsizetype begin, qsizetype end)
+{
+    for (qsizetype i = end - 1; i >= begin; --i) {
+        if (isKeySeparator(line[i].unicode()))
+            return i;
+    }
+    return -1;
+}
+
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
-// after the nearest blank, colon or comma before the "=" (values included in that search), so
-// the separator position is carried along instead of searched for backwards.
+// after the nearest blank, colon or comma before the "=" (the text of earlier values included),
+// or from the start of the line. Each character is looked at a bounded number of times, so a
+// hostile line of a million "=" costs no more than reading it.
 template<typename Found>
 void forEachAttribute(QStringView line, Found &&found)
 {
     const qsizetype size = line.size();
-    qsizetype lastSeparator = -1;
-    qsizetype i = 0;
-    while (i < size) {
-        const char16_t c = line[i].unicode();
-        if (c == u'=' && i + 1 < size && line[i + 1] == u'"') {
-            const QStringView key = line.sliced(lastSeparator + 1, i - lastSeparator - 1);
-            const qsizetype valueStart = i + 2;
-            qsizetype j = valueStart;
-            while (j < size && line[j] != u'"') {
-                if (isKeySeparator(line[j].unicode()))
-                    lastSeparator = j;
-                ++j;
-            }
-            if (!key.isEmpty())
-                found(key, line.sliced(valueStart, j - valueStart));
-            i = j + 1;
+    qsizetype lastSeparator = -1; // the nearest separator before `scanned`
+    qsizetype scanned = 0;
+    qsizetype equals = line.indexOf(u'=');
+    while (equals >= 0) {
+        if (equals + 1 >= size)
+            break;
+        if (line[equals + 1] != u'"') {
+            equals = line.indexOf(u'=', equals + 1);
             continue;
         }
-        if (isKeySeparator(c))
-            lastSeparator = i;
-        ++i;
+        if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0)
+            lastSeparator = separator;
+        const QStringView key = line.sliced(lastSeparator + 1, equals - lastSeparator - 1);
+        const qsizetype valueStart = equals + 2;
+        qsizetype valueEnd = line.indexOf(u'"', valueStart);
+        if (valueEnd < 0)
+            valueEnd = size;
+        if (!key.isEmpty())
+            found(key, line.sliced(valueStart, valueEnd - valueStart));
+        if (const qsizetype separator = lastKeySeparator(line, valueStart, valueEnd); separator >= 0)
+            lastSeparator = separator;
+        scanned = valueEnd + 1;
+        if (scanned >= size)
+            break;
+        equals = line.indexOf(u'=', scanned);
     }
 }
 
@@ -184,8 +199,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
         if (pending.tvgLogo.present) {
             const QStringView logo = trimmed(pending.tvgLogo.value);
             if (!logo.isEmpty()) {
-                if (std::optional<PlaylistEntries::Address> logoAddress = PlaylistEntries::parseAddress(logo))
-                    item.logo = std::move(logoAddress->url);
+                item.logo = PlaylistEntries::makeURL(logo);
             }
         }
         if (pending.tvgID.present)

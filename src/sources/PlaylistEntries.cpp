@@ -77,20 +77,41 @@ QLatin1StringView kindWord(MediaKind kind)
 
 } // namespace
 
-std::optional<Address> parseAddress(QStringView text)
+namespace {
+
+// The address, and the text it was read from (the given one, or its percent-encoded form).
+std::optional<QUrl> readAddress(QStringView address, QString *encodedText)
 {
-    const QStringView address = PlaylistText::trimmed(text);
     // Percent-encoding leaves a scheme as it is, so without one neither attempt can succeed.
     if (!hasScheme(address))
         return std::nullopt;
     QUrl url(address.toString(), QUrl::StrictMode);
     if (url.isValid())
-        return Address{url, PlaylistText::addressPath(address)};
-    const QString encoded = fragmentEncoded(address);
+        return url;
+    QString encoded = fragmentEncoded(address);
     url = QUrl(encoded, QUrl::StrictMode);
-    if (url.isValid() && !url.scheme().isEmpty())
-        return Address{url, PlaylistText::addressPath(encoded)};
-    return std::nullopt;
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    if (encodedText)
+        *encodedText = std::move(encoded);
+    return url;
+}
+
+} // namespace
+
+std::optional<QUrl> makeURL(QStringView text)
+{
+    return readAddress(PlaylistText::trimmed(text), nullptr);
+}
+
+std::optional<Address> parseAddress(QStringView text)
+{
+    const QStringView address = PlaylistText::trimmed(text);
+    QString encoded;
+    std::optional<QUrl> url = readAddress(address, &encoded);
+    if (!url)
+        return std::nullopt;
+    return Address{std::move(*url), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
 }
 
 const GroupTexts &Maker::group(QStringView groupName)
@@ -99,9 +120,8 @@ const GroupTexts &Maker::group(QStringView groupName)
         return *m_lastGroup;
     auto found = m_groups.find(groupName);
     if (found == m_groups.end()) {
-        m_groupKeys.push_back(groupName.toString());
-        m_groupTexts.push_back(GroupTexts{m_groupKeys.back(), PlaylistText::categoryID(groupName)});
-        found = m_groups.emplace(QStringView(m_groupKeys.back()), &m_groupTexts.back()).first;
+        m_groupTexts.push_back(GroupTexts{groupName.toString(), PlaylistText::categoryID(groupName)});
+        found = m_groups.emplace(QStringView(m_groupTexts.back().groupTitle), &m_groupTexts.back()).first;
     }
     m_lastGroup = found->second;
     m_lastGroupKey = found->first;
@@ -110,11 +130,12 @@ const GroupTexts &Maker::group(QStringView groupName)
 
 QString Maker::extension(QStringView extension)
 {
-    auto found = m_extensions.find(extension);
-    if (found != m_extensions.end())
-        return found->second;
-    m_extensionTexts.push_back(extension.toString());
-    return m_extensions.emplace(QStringView(m_extensionTexts.back()), m_extensionTexts.back()).first->second;
+    auto found = m_extensionIndex.find(extension);
+    if (found == m_extensionIndex.end()) {
+        m_extensions.push_back(extension.toString());
+        found = m_extensionIndex.emplace(QStringView(m_extensions.back()), &m_extensions.back()).first;
+    }
+    return *found->second;
 }
 
 MediaItem Maker::item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group)

@@ -23,7 +23,9 @@ struct Address
     QString path;
 };
 
-// `PlaylistParser::makeURL` that also hands back the path of the address it made.
+// `PlaylistParser::makeURL`.
+std::optional<QUrl> makeURL(QStringView text);
+// The same, also handing back the path of the address it made.
 std::optional<Address> parseAddress(QStringView text);
 
 struct GroupTexts
@@ -54,14 +56,13 @@ private:
     };
 
     qsizetype m_counter = 0;
-    // Keys point into the texts stored in m_groupTexts, whose elements never move.
+    // Keys point into the group titles stored in m_groupTexts, whose elements never move.
     std::deque<GroupTexts> m_groupTexts;
-    std::deque<QString> m_groupKeys;
     std::unordered_map<QStringView, const GroupTexts *, ViewHash> m_groups;
     const GroupTexts *m_lastGroup = nullptr;
     QStringView m_lastGroupKey;
-    std::deque<QString> m_extensionTexts;
-    std::unordered_map<QStringView, QString, ViewHash> m_extensions;
+    std::deque<QString> m_extensions;
+    std::unordered_map<QStringView, const QString *, ViewHash> m_extensionIndex;
 };
 
 } // namespace PlaylistEntries

@@ -250,10 +250,7 @@ PlaylistFormat detectFormat(QStringView text)
 
 std::optional<QUrl> makeURL(QStringView text)
 {
-    std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(text);
-    if (!address)
-        return std::nullopt;
-    return std::move(address->url);
+    return PlaylistEntries::makeURL(text);
 }
 
 MediaKind classify(const std::optional<QUrl> &url, const std::optional<QString> &group, const QString &name)

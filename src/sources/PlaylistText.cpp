@@ -218,11 +218,23 @@ QString categoryID(QStringView groupName)
 
 QString itemIdentifier(QLatin1StringView kindWord, qsizetype counter)
 {
-    QString id;
-    id.reserve(kindWord.size() + 12);
-    id.append(kindWord);
-    id.append(u'-');
-    id.append(QString::number(counter));
+    // Written in place: one allocation per identifier, and a list has one per entry.
+    char16_t digits[24];
+    qsizetype digitCount = 0;
+    quint64 value = quint64(counter < 0 ? -counter : counter);
+    do {
+        digits[digitCount++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    QString id(kindWord.size() + 1 + digitCount + (counter < 0 ? 1 : 0), Qt::Uninitialized);
+    QChar *out = id.data();
+    for (const char c : kindWord)
+        *out++ = QLatin1Char(c);
+    *out++ = u'-';
+    if (counter < 0)
+        *out++ = u'-';
+    while (digitCount > 0)
+        *out++ = QChar(digits[--digitCount]);
     return id;
 }
 
