@@ -12,10 +12,14 @@
 #include "model/Season.h"
 #include "model/VideoFit.h"
 #include "model/XtreamAccountInfo.h"
+#include "maintenance/SyncEntry.h"
+#include "sources/XtreamClient.h"
 #include "store/LoadedCatalog.h"
 #include "store/MediaListModel.h"
+#include "store/PointerHider.h"
 #include "store/StoreTimer.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -260,6 +264,9 @@ public:
     // The panel password of a playlist, from memory or else from the keyring (the empty text when
     // none is stored). It stays in memory only and is masked in every log.
     QString password(const Playlist &playlist);
+    // The panel client of a playlist, with its user name, its password and the settings' user
+    // agent; fails with badServerURL when the playlist's server address cannot be read.
+    XtreamResult<XtreamClient> client(const Playlist &playlist);
 
     // Loads the playlist's catalogue from its source (stand-in until playlist refresh is built).
     void refresh(const QUuid &playlistID, bool force);
@@ -323,6 +330,55 @@ public:
 
     // The search index of a catalogue. Pure; runs on any thread.
     static FoldedIndex makeFolded(const PlaylistContent &content);
+
+    // --- Playback and the stage (AppStorePlayback.cpp) -----------------------------------------
+
+    // Mouse activity over the stage or the main window: the chrome shows, and in theatre mode or
+    // full screen hides again after chromeIdleDelay without activity.
+    Q_INVOKABLE void noteMouseActivity();
+    Q_INVOKABLE void mouseLeftStage();
+    Q_INVOKABLE void revealChrome();
+    Q_INVOKABLE void toggleTheater();
+    Q_INVOKABLE void closeDetail();
+
+    // Filled slots among those the layout shows.
+    Q_INVOKABLE int filledSlots() const;
+    // A movie or a series opens its detail screen; a channel or a station plays in the active slot.
+    void open(const MediaItem &item);
+    // Plays in the first empty slot the layout shows, else in the active slot.
+    void playNext(const MediaItem &item);
+    // Puts the request into the slot (0-3) and makes it the active one.
+    void assign(const PlaybackRequest &request, int slot);
+    Q_INVOKABLE void closeSlot(int slot);
+    void setLayout(MultiViewLayout layout);
+    // Only the active slot has sound, unless a single slot is shown.
+    Q_INVOKABLE bool isMuted(int slot) const;
+
+    // What a player needs for an item of the selected playlist; nothing for a series, an item
+    // without an address of a list playlist, or without a selected playlist.
+    std::optional<PlaybackRequest> streamRequest(const MediaItem &item);
+    std::optional<PlaybackRequest> streamRequest(const Episode &episode, const MediaItem &series);
+    // Switches the live format of panel channels between MPEG-TS and HLS.
+    Q_INVOKABLE void toggleLiveFormat();
+
+    // Detail loaders. They finish on the main thread. Without a panel playlist selected (or one
+    // whose client cannot be made) the series loaders give nothing and no error; panel errors are
+    // passed on. The movie and guide loaders swallow errors.
+    QFuture<XtreamResult<XtreamSeriesInfo>> loadSeriesInfo(const MediaItem &series);
+    QFuture<XtreamResult<QList<Season>>> loadSeasons(const MediaItem &series);
+    QFuture<std::optional<MediaItem>> loadMovieDetails(const MediaItem &movie);
+    // The playlist is looked up by identifier, not taken from the selection.
+    QFuture<QList<EPGEntry>> loadEPG(const QUuid &playlistID, const QString &streamID, int limit);
+
+    // The first `limit` items of the kind in the selected playlist's catalogue, unfiltered.
+    QList<MediaItem> highlights(MediaKind kind, int limit) const;
+
+    // --- Library sync (AppStoreSync.cpp) -------------------------------------------------------
+
+    // The library of one playlist as the sync client sends it, by entry key.
+    SyncEntries syncPhoto(const QUuid &playlistID) const;
+    // Merges an answer of the sync service into the playlist's library.
+    void applySync(const QUuid &playlistID, const SyncEntries &entries);
 
     // For QML: the enumerations as their raw texts, optional values as empty texts.
     QString sectionName() const;
@@ -438,6 +494,10 @@ private:
 
     template <typename T> bool assign(T &field, T value, void (AppStore::*notify)());
 
+    void hideChrome();
+    // The playable address of a history entry received from another device.
+    std::optional<QUrl> syncURL(const Playlist &playlist, const QString &itemID, const std::optional<QString> &ext);
+
     StoreTimerFactory m_timers;
 
     QList<Playlist> m_playlists;
@@ -472,6 +532,7 @@ private:
     bool m_isFullScreen = false;
     // The pending automatic hiding of the chrome; none while nothing is pending.
     std::unique_ptr<StoreTimer> m_chromeHideTask;
+    PointerHider m_pointerHider;
     MultiViewLayout m_layout = MultiViewLayout::one;
     QList<std::optional<PlaybackRequest>> m_slots = QList<std::optional<PlaybackRequest>>(slotCount);
     int m_activeSlot = 0;

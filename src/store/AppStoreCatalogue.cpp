@@ -18,3 +18,11 @@ FoldedIndex AppStore::makeFolded(const PlaylistContent &content)
     }
     return index;
 }
+
+XtreamResult<XtreamClient> AppStore::client(const Playlist &playlist)
+{
+    const std::optional<QUrl> base = XtreamClient::normalizedServerURL(playlist.serverURL);
+    if (!base)
+        return XtreamError::badServerURL();
+    return XtreamClient(XtreamCredentials{*base, playlist.username, password(playlist)}, m_settings.userAgent);
+}
