@@ -1,7 +1,7 @@
 #include "store/AppStore.h"
 
 #include "downloads/DownloadManager.h"
-#include "model/UUIDText.h"
+#include "store/LibraryKey.h"
 
 #include <QFuture>
 
@@ -12,19 +12,10 @@ bool validSlot(int slot)
     return slot >= 0 && slot < AppStore::slotCount;
 }
 
-std::optional<double> resumePosition(const QList<RecentEntry> &recents, const QUuid &playlistID, const QString &itemID)
-{
-    for (const RecentEntry &entry : recents) {
-        if (entry.playlistID == playlistID && entry.itemID == itemID)
-            return entry.position;
-    }
-    return std::nullopt;
-}
-
 PlaybackRequest requestFor(const Playlist &playlist, const QString &itemID)
 {
     PlaybackRequest request;
-    request.itemKey = uuidText(playlist.id) + QLatin1Char('|') + itemID;
+    request.itemKey = LibraryKey::make(playlist.id, itemID);
     request.playlistID = playlist.id;
     request.itemID = itemID;
     return request;
@@ -194,7 +185,8 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const MediaItem &item)
     const std::optional<Playlist> playlist = selectedPlaylist();
     if (!playlist)
         return std::nullopt;
-    const std::optional<double> resume = resumePosition(m_recents, playlist->id, item.id);
+    const std::optional<RecentEntry> history = recentEntry(playlist->id, item.id);
+    const std::optional<double> resume = history ? std::optional<double>(history->position) : std::nullopt;
 
     PlaybackRequest request = requestFor(*playlist, item.id);
     request.title = item.name;
@@ -247,7 +239,8 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const Episode &episode, c
     request.title = series.name + QStringLiteral(" · T") + QString::number(episode.seasonNumber) + QLatin1Char('E')
         + QString::number(episode.episodeNumber);
     request.subtitle = episode.title;
-    request.resumeAt = resumePosition(m_recents, playlist->id, itemID);
+    if (const std::optional<RecentEntry> history = recentEntry(playlist->id, itemID))
+        request.resumeAt = history->position;
     request.logo = episode.still ? episode.still : series.logo;
     request.kind = MediaKind::series;
     request.seriesItemID = series.id;
