@@ -327,6 +327,11 @@ void AppStore::setErrorMessage(const std::optional<QString> &message)
     assign(m_errorMessage, message, &AppStore::errorMessageChanged);
 }
 
+void AppStore::setStatusMessage(const std::optional<QString> &message)
+{
+    assign(m_statusMessage, message, &AppStore::statusMessageChanged);
+}
+
 void AppStore::setVisibleResult(QList<MediaItem> items, bool truncated, int total)
 {
     m_visibleItems->setItems(std::move(items));

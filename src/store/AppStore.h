@@ -14,6 +14,7 @@
 #include "model/XtreamAccountInfo.h"
 #include "maintenance/SyncEntry.h"
 #include "sources/XtreamClient.h"
+#include "store/CatalogueLoad.h"
 #include "store/LoadedCatalog.h"
 #include "store/MediaListModel.h"
 #include "store/PointerHider.h"
@@ -268,8 +269,29 @@ public:
     // agent; fails with badServerURL when the playlist's server address cannot be read.
     XtreamResult<XtreamClient> client(const Playlist &playlist);
 
-    // Loads the playlist's catalogue from its source (stand-in until playlist refresh is built).
+    // Loads the playlist's catalogue from its source unless a load of it is running, or, without
+    // `force`, its catalogue in memory is fresh. The result is kept under the playlist, shown when
+    // the playlist is selected, and written to its catalogue cache.
     void refresh(const QUuid &playlistID, bool force);
+
+    // --- Catalogue loading ---------------------------------------------------------------------
+
+    // A panel playlist's catalogue: account first (kept in accountInfo at once, also when a list
+    // fails afterwards), then the three category lists and the three item lists at the same time.
+    QFuture<CatalogueLoad> loadXtream(const Playlist &playlist);
+    // A remote list's or a copied local file's catalogue, through the list readers.
+    QFuture<CatalogueLoad> loadFile(const Playlist &playlist);
+    // The copied list file of a local playlist inside the data folder; nothing without a stored
+    // name, or when the stored name is not a bare file name.
+    static std::optional<QString> localFilePath(const Playlist &playlist);
+
+    // Pure, for any thread: a panel's lists as one catalogue, live channels that look like radio
+    // moved to radio; a list's text as one catalogue; the radio rule.
+    static LoadedCatalog assembleXtream(const QList<MediaCategory> &liveCategories, const QList<MediaItem> &live,
+        const QList<MediaCategory> &movieCategories, const QList<MediaItem> &movies, const QList<MediaCategory> &seriesCategories,
+        const QList<MediaItem> &series);
+    static LoadedCatalog assembleFile(const QString &text, PlaylistFormat format);
+    static bool looksLikeRadio(const QString &name, const QString &category);
 
     // The catalogue grid's list, from the selected playlist's catalogue and the filters.
     void recomputeVisible();
@@ -480,7 +502,12 @@ private:
     // playlist is still selected and its catalogue unchanged.
     void buildFoldedIndex(const QUuid &playlistID);
 
+    // Drops a playlist's catalogue in memory with everything loaded with it; a load of it still
+    // running is superseded and its result dropped (removal, cache clearing).
+    void forgetCatalogue(const QUuid &playlistID);
+
     void setIsPreparing(bool on);
+    void setStatusMessage(const std::optional<QString> &message);
     void setVisibleResult(QList<MediaItem> items, bool truncated, int total);
 
     // The user's library (AppStoreLibrary.cpp, AppStoreHomeRows.cpp).
@@ -576,6 +603,9 @@ private:
     // Raised whenever a playlist's catalogue in memory is replaced or dropped, so that work
     // started on an older catalogue (a search index) is recognised as stale when it finishes.
     QHash<QUuid, quint64> m_contentGeneration;
+    // Raised by every load of a playlist that starts and when its catalogue is dropped: a load
+    // finishing under another number is superseded.
+    QHash<QUuid, quint64> m_loadGeneration;
 };
 
 template <typename T> bool AppStore::assign(T &field, T value, void (AppStore::*notify)())

@@ -1,6 +1,7 @@
 #include "store/AppStore.h"
 
 #include "foundation/Keychain.h"
+#include "foundation/Localized.h"
 #include "foundation/Redaction.h"
 #include "store/Async.h"
 #include "store/CatalogueCache.h"
@@ -99,7 +100,68 @@ void AppStore::bootstrap(const QUuid &playlistID)
 
 void AppStore::refresh(const QUuid &playlistID, bool force)
 {
-    // Loading from the playlist's source arrives with the catalogue loaders.
-    Q_UNUSED(playlistID)
-    Q_UNUSED(force)
+    const std::optional<Playlist> target = playlist(playlistID);
+    if (!target || m_loadingPlaylistIDs.contains(playlistID))
+        return;
+    if (!force) {
+        const auto current = m_content.constFind(playlistID);
+        if (current != m_content.cend() && !needsRefresh(current.value()))
+            return;
+    }
+
+    m_loadingPlaylistIDs.insert(playlistID);
+    Q_EMIT loadingPlaylistIDsChanged();
+    setErrorMessage(std::nullopt);
+    setStatusMessage(L("Actualizando") + QStringLiteral(" \u00AB") + target->name + QStringLiteral("\u00BB\u2026"));
+    const quint64 generation = ++m_loadGeneration[playlistID];
+
+    const QFuture<CatalogueLoad> load = target->kind == PlaylistKind::xtream ? loadXtream(*target) : loadFile(*target);
+    whenFinished(load, this, [this, playlistID, generation](const QFuture<CatalogueLoad> &future) {
+        // The playlist was removed, or its catalogue dropped, while this load ran: its result
+        // belongs to nothing any more.
+        if (m_loadGeneration.value(playlistID) != generation) {
+            setStatusMessage(std::nullopt);
+            return;
+        }
+        if (m_loadingPlaylistIDs.remove(playlistID))
+            Q_EMIT loadingPlaylistIDsChanged();
+        setStatusMessage(std::nullopt);
+        CatalogueLoad result = future.resultCount() ? future.result() : CatalogueLoad::failed(CatalogueLoad::givenUp());
+        if (!result.succeeded()) {
+            setErrorMessage(result.errorMessage());
+            return;
+        }
+        LoadedCatalog &catalog = *result.catalog;
+        const PlaylistContent content = catalog.content;
+        storeContent(playlistID, catalog.content);
+        m_parseWarnings.insert(playlistID, catalog.warnings);
+        Q_EMIT parseWarningsChanged();
+        m_detectedFormats.insert(playlistID, catalog.format);
+        Q_EMIT detectedFormatsChanged();
+        if (m_selectedPlaylistID == playlistID) {
+            m_foldedIndex = std::move(catalog.folded);
+            rebuildLibraries();
+            recomputeVisible();
+        }
+        const QString path = CatalogueCache::path(playlistID);
+        QtConcurrent::task([path, content] { CatalogueCache::write(path, content); })
+            .withPriority(TaskPriority::background)
+            .spawn(QtConcurrent::FutureResult::Ignore);
+    });
+}
+
+void AppStore::forgetCatalogue(const QUuid &playlistID)
+{
+    ++m_loadGeneration[playlistID];
+    ++m_contentGeneration[playlistID];
+    if (m_loadingPlaylistIDs.remove(playlistID))
+        Q_EMIT loadingPlaylistIDsChanged();
+    if (m_content.remove(playlistID))
+        Q_EMIT contentChanged();
+    if (m_accountInfo.remove(playlistID))
+        Q_EMIT accountInfoChanged();
+    if (m_parseWarnings.remove(playlistID))
+        Q_EMIT parseWarningsChanged();
+    if (m_detectedFormats.remove(playlistID))
+        Q_EMIT detectedFormatsChanged();
 }

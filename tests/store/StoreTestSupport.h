@@ -5,7 +5,9 @@
 #include "store/StoreTimer.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -81,8 +84,25 @@ public:
         store.m_playlists = std::move(playlists);
         store.savePlaylists();
     }
+    static void forgetCatalogue(AppStore &store, const QUuid &id) { store.forgetCatalogue(id); }
     static bool needsRefresh(const AppStore &store, const PlaylistContent &content) { return store.needsRefresh(content); }
 };
+
+// Runs the event loop (and so a local test server) until the future finishes; nothing when it
+// does not finish in time.
+template <typename T> std::optional<T> waitFor(QFuture<T> future, int timeoutMs = 10000)
+{
+    QFutureWatcher<T> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+    if (!future.isFinished() || future.isCanceled() || future.resultCount() == 0)
+        return std::nullopt;
+    return future.result();
+}
 
 // Holds every worker of the global thread pool until it goes out of scope, so that work handed
 // to the pool visibly waits.
@@ -165,7 +185,8 @@ inline Playlist panelPlaylist(const QString &name)
     Playlist playlist;
     playlist.name = name;
     playlist.kind = PlaylistKind::xtream;
-    playlist.serverURL = QStringLiteral("http://panel.example:8080");
+    // Nothing listens there: a load started by the store fails at once.
+    playlist.serverURL = QStringLiteral("http://127.0.0.1:9");
     playlist.username = QStringLiteral("usuario");
     return playlist;
 }

@@ -456,7 +456,7 @@ private Q_SLOTS:
         std::optional<PlaybackRequest> request = store->streamRequest(channel);
         QVERIFY(request);
         QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://panel.example:8080/live/usuario/cl%40ve%2Fsecreta/1001.m3u8"));
+            QStringLiteral("http://127.0.0.1:9/live/usuario/cl%40ve%2Fsecreta/1001.m3u8"));
         QCOMPARE(request->subtitle, QStringLiteral("Nacionales"));
         QVERIFY(request->isLive);
         QVERIFY(!request->resumeAt);
@@ -484,7 +484,7 @@ private Q_SLOTS:
         const std::optional<PlaybackRequest> request = store->streamRequest(panelMovie());
         QVERIFY(request);
         QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://panel.example:8080/movie/usuario/cl%40ve%2Fsecreta/100003.mkv"));
+            QStringLiteral("http://127.0.0.1:9/movie/usuario/cl%40ve%2Fsecreta/100003.mkv"));
         QCOMPARE(request->title, QStringLiteral("Película 4"));
         QCOMPARE(request->subtitle, QStringLiteral("1983"));
         QCOMPARE(request->resumeAt, 1234.0);
@@ -510,7 +510,7 @@ private Q_SLOTS:
         std::optional<PlaybackRequest> request = store->streamRequest(episode, series);
         QVERIFY(request);
         QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://panel.example:8080/series/usuario/cl%40ve%2Fsecreta/700105.mp4"));
+            QStringLiteral("http://127.0.0.1:9/series/usuario/cl%40ve%2Fsecreta/700105.mp4"));
         QCOMPARE(request->title, QStringLiteral("Rivera · T1E5"));
         QCOMPARE(request->subtitle, QStringLiteral("El regreso"));
         QCOMPARE(request->resumeAt, 600.0);

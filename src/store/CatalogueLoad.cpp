@@ -1,0 +1,37 @@
+#include "store/CatalogueLoad.h"
+
+#include "foundation/Localized.h"
+
+QString FileReadError::message() const
+{
+    switch (reason) {
+    case Reason::missing:
+        return L("Archivo no encontrado");
+    case Reason::unreadable:
+        return L("No se pudo leer el archivo:") + QLatin1Char(' ') + fileName;
+    case Reason::notUTF8:
+        return L("El archivo de la lista no es texto UTF-8.");
+    }
+    return {};
+}
+
+QString catalogueFailureMessage(const CatalogueFailure &failure)
+{
+    if (const auto *error = std::get_if<XtreamError>(&failure))
+        return error->message();
+    if (const auto *error = std::get_if<TransportError>(&failure))
+        return error->message;
+    return std::get<FileReadError>(failure).message();
+}
+
+CatalogueLoad CatalogueLoad::failed(const XtreamFailure &failure)
+{
+    if (const auto *error = std::get_if<XtreamError>(&failure))
+        return failed(*error);
+    return failed(std::get<TransportError>(failure));
+}
+
+TransportError CatalogueLoad::givenUp()
+{
+    return TransportError { QNetworkReply::OperationCanceledError, L("Se cortó la conexión") };
+}

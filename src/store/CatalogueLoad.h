@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sources/XtreamError.h"
+#include "store/LoadedCatalog.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// A list file kept in the data folder that could not be read.
+struct FileReadError
+{
+    enum class Reason {
+        missing, // no such file, or a stored name that is not a bare file name
+        unreadable, // the file is there but could not be read
+        notUTF8, // the bytes are not UTF-8 text
+    };
+
+    Reason reason = Reason::missing;
+    QString fileName;
+
+    // The user's message, in the language in force.
+    QString message() const;
+
+    bool operator==(const FileReadError &) const = default;
+};
+
+// Why a catalogue could not be loaded: the panel's or the download's failure, or the list file's.
+using CatalogueFailure = std::variant<XtreamError, TransportError, FileReadError>;
+
+QString catalogueFailureMessage(const CatalogueFailure &failure);
+
+// What a load of a playlist's catalogue ends with: the catalogue, or why there is none.
+struct CatalogueLoad
+{
+    std::optional<LoadedCatalog> catalog;
+    std::optional<CatalogueFailure> failure;
+
+    static CatalogueLoad loaded(LoadedCatalog catalog) { return { std::move(catalog), std::nullopt }; }
+    static CatalogueLoad failed(CatalogueFailure failure) { return { std::nullopt, std::move(failure) }; }
+    static CatalogueLoad failed(const XtreamError &error) { return failed(CatalogueFailure(error)); }
+    static CatalogueLoad failed(const TransportError &error) { return failed(CatalogueFailure(error)); }
+    static CatalogueLoad failed(const FileReadError &error) { return failed(CatalogueFailure(error)); }
+    static CatalogueLoad failed(const XtreamFailure &failure);
+    // A request or task that ended without a value: it was given up.
+    static TransportError givenUp();
+
+    bool succeeded() const { return catalog.has_value(); }
+    // The user's message of the failure; empty after a success.
+    QString errorMessage() const { return failure ? catalogueFailureMessage(*failure) : QString(); }
+};
