@@ -6,33 +6,15 @@
 #include "foundation/Keychain.h"
 #include "model/PanelStreamAddress.h"
 
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace StoreTest;
 
 namespace {
 
 const QString panelPassword = QStringLiteral("cl@ve/secreta");
-
-// Runs the event loop (and so the local server) until the future finishes.
-template <typename T> std::optional<T> await(QFuture<T> future)
-{
-    QFutureWatcher<T> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<T>::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
-    if (!future.isFinished() || future.isCanceled() || future.resultCount() == 0)
-        return std::nullopt;
-    return future.result();
-}
 
 PlaybackRequest requestNamed(const QString &title)
 {
@@ -579,21 +561,21 @@ private Q_SLOTS:
         auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")));
 
         const MediaItem series = item(MediaKind::series, FakePanel::seriesID(0), QStringLiteral("Serie 1"));
-        const auto info = await(store->loadSeriesInfo(series));
+        const auto info = waitFor(store->loadSeriesInfo(series));
         QVERIFY(info && *info);
         QCOMPARE(info->value().seasons.size(), 2);
         QCOMPARE(info->value().seasons.at(1).episodes.size(), 5);
         QVERIFY(info->value().details);
 
-        const auto seasons = await(store->loadSeasons(series));
+        const auto seasons = waitFor(store->loadSeasons(series));
         QVERIFY(seasons && *seasons);
         QCOMPARE(seasons->value(), info->value().seasons);
 
-        const auto movie = await(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("Película 3"))));
+        const auto movie = waitFor(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("Película 3"))));
         QVERIFY(movie && *movie);
         QCOMPARE((*movie)->id, QStringLiteral("movie-") + FakePanel::movieStreamID(2));
 
-        const auto guide = await(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 3));
+        const auto guide = waitFor(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 3));
         QVERIFY(guide);
         QCOMPARE(guide->size(), 3);
     }
@@ -608,15 +590,15 @@ private Q_SLOTS:
         auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")));
         const MediaItem series = item(MediaKind::series, FakePanel::seriesID(0), QStringLiteral("Serie 1"));
 
-        const auto info = await(store->loadSeriesInfo(series));
+        const auto info = waitFor(store->loadSeriesInfo(series));
         QVERIFY(info && !*info);
         QVERIFY(info->xtreamError());
         QCOMPARE(*info->xtreamError(), XtreamError::http(503));
-        const auto seasons = await(store->loadSeasons(series));
+        const auto seasons = waitFor(store->loadSeasons(series));
         QVERIFY(seasons && !*seasons);
-        const auto movie = await(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("P"))));
+        const auto movie = waitFor(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("P"))));
         QVERIFY(movie && !*movie);
-        const auto guide = await(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 3));
+        const auto guide = waitFor(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 3));
         QVERIFY(guide && guide->isEmpty());
     }
 
@@ -633,17 +615,17 @@ private Q_SLOTS:
 
         for (const std::optional<QUuid> &selected : { std::optional<QUuid>(badPanel.id), std::optional<QUuid>(list.id), std::optional<QUuid>() }) {
             store->setSelectedPlaylistID(selected);
-            const auto info = await(store->loadSeriesInfo(series));
+            const auto info = waitFor(store->loadSeriesInfo(series));
             QVERIFY(info && *info);
             QVERIFY(info->value().seasons.isEmpty());
             QVERIFY(!info->value().details);
-            const auto seasons = await(store->loadSeasons(series));
+            const auto seasons = waitFor(store->loadSeasons(series));
             QVERIFY(seasons && *seasons && seasons->value().isEmpty());
-            const auto details = await(store->loadMovieDetails(movie));
+            const auto details = waitFor(store->loadMovieDetails(movie));
             QVERIFY(details && !*details);
         }
-        QVERIFY(await(store->loadEPG(list.id, QStringLiteral("1"), 4))->isEmpty());
-        QVERIFY(await(store->loadEPG(badPanel.id, QStringLiteral("1"), 4))->isEmpty());
+        QVERIFY(waitFor(store->loadEPG(list.id, QStringLiteral("1"), 4))->isEmpty());
+        QVERIFY(waitFor(store->loadEPG(badPanel.id, QStringLiteral("1"), 4))->isEmpty());
         QVERIFY(server.requests().isEmpty());
     }
 
@@ -658,7 +640,7 @@ private Q_SLOTS:
         auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")));
         AppStoreTestAccess::setPlaylists(*store, { store->playlists().at(1) });
 
-        const auto guide = await(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 4));
+        const auto guide = waitFor(store->loadEPG(panel.id, FakePanel::liveStreamID(0), 4));
         QVERIFY(guide && guide->isEmpty());
         QVERIFY(server.requests().isEmpty());
     }
