@@ -71,6 +71,8 @@ class AppStore : public QObject
     Q_PROPERTY(bool isFullScreen READ isFullScreen WRITE setIsFullScreen NOTIFY isFullScreenChanged)
     Q_PROPERTY(int layout READ layoutSlotCount NOTIFY layoutChanged)
     Q_PROPERTY(int activeSlot READ activeSlot WRITE setActiveSlot NOTIFY activeSlotChanged)
+    // Slots outside the layout are always empty, so only a change of the slots changes the count.
+    Q_PROPERTY(int filledSlots READ filledSlots NOTIFY slotsChanged)
     Q_PROPERTY(MediaListModel *visibleItems READ visibleItemsModel CONSTANT)
     Q_PROPERTY(bool visibleTruncated READ visibleTruncated NOTIFY visibleTruncatedChanged)
     Q_PROPERTY(int totalMatching READ totalMatching NOTIFY totalMatchingChanged)
@@ -364,7 +366,7 @@ public:
     Q_INVOKABLE void closeDetail();
 
     // Filled slots among those the layout shows.
-    Q_INVOKABLE int filledSlots() const;
+    int filledSlots() const;
     // A movie or a series opens its detail screen; a channel or a station plays in the active slot.
     void open(const MediaItem &item);
     // Plays in the first empty slot the layout shows, else in the active slot.

@@ -157,6 +157,7 @@ private Q_SLOTS:
         store->playNext(third);
         QCOMPARE(slotTitles(*store), QStringList({ "Uno", "Tres", "-", "-" }));
         QCOMPARE(store->filledSlots(), 2);
+        QCOMPARE(store->property("filledSlots").toInt(), 2);
 
         store->closeSlot(1);
         QCOMPARE(store->activeSlot(), 0);
