@@ -263,7 +263,7 @@ QFuture<XtreamResult<XtreamSeriesInfo>> AppStore::loadSeriesInfo(const MediaItem
     const std::optional<Playlist> playlist = selectedPlaylist();
     const XtreamResult<XtreamClient> panel = isPanel(playlist) ? client(*playlist) : XtreamError::badServerURL();
     if (!panel)
-        return QtFuture::makeReadyFuture(XtreamResult<XtreamSeriesInfo>(XtreamSeriesInfo{}));
+        return QtFuture::makeReadyFuture(XtreamResult<XtreamSeriesInfo>(XtreamSeriesInfo {}));
     return panel.value().seriesInfo(series.streamID);
 }
 

@@ -35,9 +35,9 @@ private Q_SLOTS:
 
     void readsLooseFieldsAsAbsent()
     {
-        const auto entry = SyncEntry::fromJson(QJsonDocument::fromJson(
-            R"({"t": 9000, "d": "1", "title": 7, "kind": null, "pos": "12", "s": 1.5, "e": 2, "extra": true})")
-                                                     .object());
+        const auto entry = SyncEntry::fromJson(
+            QJsonDocument::fromJson(R"({"t": 9000, "d": "1", "title": 7, "kind": null, "pos": "12", "s": 1.5, "e": 2, "extra": true})")
+                .object());
         QVERIFY(entry);
         QCOMPARE(entry->t, 9000);
         QVERIFY(!entry->d);

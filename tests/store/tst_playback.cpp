@@ -438,8 +438,7 @@ private Q_SLOTS:
 
         std::optional<PlaybackRequest> request = store->streamRequest(channel);
         QVERIFY(request);
-        QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://127.0.0.1:9/live/usuario/cl%40ve%2Fsecreta/1001.m3u8"));
+        QCOMPARE(request->url.toString(QUrl::FullyEncoded), QStringLiteral("http://127.0.0.1:9/live/usuario/cl%40ve%2Fsecreta/1001.m3u8"));
         QCOMPARE(request->subtitle, QStringLiteral("Nacionales"));
         QVERIFY(request->isLive);
         QVERIFY(!request->resumeAt);
@@ -466,8 +465,8 @@ private Q_SLOTS:
 
         const std::optional<PlaybackRequest> request = store->streamRequest(panelMovie());
         QVERIFY(request);
-        QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://127.0.0.1:9/movie/usuario/cl%40ve%2Fsecreta/100003.mkv"));
+        QCOMPARE(
+            request->url.toString(QUrl::FullyEncoded), QStringLiteral("http://127.0.0.1:9/movie/usuario/cl%40ve%2Fsecreta/100003.mkv"));
         QCOMPARE(request->title, QStringLiteral("Película 4"));
         QCOMPARE(request->subtitle, QStringLiteral("1983"));
         QCOMPARE(request->resumeAt, 1234.0);
@@ -488,12 +487,13 @@ private Q_SLOTS:
         episode.title = QStringLiteral("El regreso");
         episode.seasonNumber = 1;
         episode.episodeNumber = 5;
-        auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")), { historyEntry(panel, QStringLiteral("episode-700105"), 600) });
+        auto store
+            = makeStore(panel, listPlaylist(QStringLiteral("Lista")), { historyEntry(panel, QStringLiteral("episode-700105"), 600) });
 
         std::optional<PlaybackRequest> request = store->streamRequest(episode, series);
         QVERIFY(request);
-        QCOMPARE(request->url.toString(QUrl::FullyEncoded),
-            QStringLiteral("http://127.0.0.1:9/series/usuario/cl%40ve%2Fsecreta/700105.mp4"));
+        QCOMPARE(
+            request->url.toString(QUrl::FullyEncoded), QStringLiteral("http://127.0.0.1:9/series/usuario/cl%40ve%2Fsecreta/700105.mp4"));
         QCOMPARE(request->title, QStringLiteral("Rivera · T1E5"));
         QCOMPARE(request->subtitle, QStringLiteral("El regreso"));
         QCOMPARE(request->resumeAt, 600.0);
@@ -539,7 +539,8 @@ private Q_SLOTS:
         auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")));
         QVERIFY(store->highlights(MediaKind::movie, 2).isEmpty());
         const QList<MediaItem> movies = { item(MediaKind::movie, QStringLiteral("1"), QStringLiteral("A")),
-            item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("B")), item(MediaKind::movie, QStringLiteral("3"), QStringLiteral("C")) };
+            item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("B")),
+            item(MediaKind::movie, QStringLiteral("3"), QStringLiteral("C")) };
         AppStoreTestAccess::storeContent(*store, panel.id, catalogue(movies));
         QCOMPARE(store->highlights(MediaKind::movie, 2), movies.mid(0, 2));
         QCOMPARE(store->highlights(MediaKind::movie, 10), movies);
@@ -572,7 +573,8 @@ private Q_SLOTS:
         QVERIFY(seasons && *seasons);
         QCOMPARE(seasons->value(), info->value().seasons);
 
-        const auto movie = waitFor(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("Película 3"))));
+        const auto movie
+            = waitFor(store->loadMovieDetails(item(MediaKind::movie, FakePanel::movieStreamID(2), QStringLiteral("Película 3"))));
         QVERIFY(movie && *movie);
         QCOMPARE((*movie)->id, QStringLiteral("movie-") + FakePanel::movieStreamID(2));
 
@@ -614,7 +616,8 @@ private Q_SLOTS:
         const MediaItem series = item(MediaKind::series, QStringLiteral("5000"), QStringLiteral("Serie"));
         const MediaItem movie = item(MediaKind::movie, QStringLiteral("1"), QStringLiteral("P"));
 
-        for (const std::optional<QUuid> &selected : { std::optional<QUuid>(badPanel.id), std::optional<QUuid>(list.id), std::optional<QUuid>() }) {
+        for (const std::optional<QUuid> &selected :
+            { std::optional<QUuid>(badPanel.id), std::optional<QUuid>(list.id), std::optional<QUuid>() }) {
             store->setSelectedPlaylistID(selected);
             const auto info = waitFor(store->loadSeriesInfo(series));
             QVERIFY(info && *info);

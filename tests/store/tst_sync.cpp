@@ -282,14 +282,14 @@ private Q_SLOTS:
 
     void watchLaterKeepsSurvivorsInOrderAndPutsNewOnesInFront()
     {
-        auto store = makeStore({ {},
-            { key(m_panel, "movie-a"), key(m_other, "movie-x"), key(m_panel, "movie-b"), key(m_panel, "movie-gone") }, {}, {} });
+        auto store = makeStore(
+            { {}, { key(m_panel, "movie-a"), key(m_other, "movie-x"), key(m_panel, "movie-b"), key(m_panel, "movie-gone") }, {}, {} });
         store->applySync(m_panel.id,
             { { "later:movie-b", stamped(1) }, { "later:movie-a", stamped(20000) }, { "later:movie-c", stamped(5000) },
                 { "later:movie-d", stamped(9000) }, { "later:movie-e", stamped(9999, 1) } });
 
-        const QStringList expected
-            = { key(m_panel, "movie-d"), key(m_panel, "movie-c"), key(m_panel, "movie-a"), key(m_other, "movie-x"), key(m_panel, "movie-b") };
+        const QStringList expected = { key(m_panel, "movie-d"), key(m_panel, "movie-c"), key(m_panel, "movie-a"), key(m_other, "movie-x"),
+            key(m_panel, "movie-b") };
         QCOMPARE(store->watchLater(), expected);
         QCOMPARE(readJson(QStringLiteral("watch-later.json")).toArray(), QJsonArray::fromStringList(expected));
     }
@@ -337,7 +337,8 @@ private Q_SLOTS:
         episode.sid = QStringLiteral("series-9");
         episode.s = 1;
         episode.e = 4;
-        store->applySync(m_panel.id, { { "prog:episode-77", episode }, { "prog:movie-404", stamped(eightPM.addSecs(500).toMSecsSinceEpoch(), 1) } });
+        store->applySync(
+            m_panel.id, { { "prog:episode-77", episode }, { "prog:movie-404", stamped(eightPM.addSecs(500).toMSecsSinceEpoch(), 1) } });
 
         QCOMPARE(recentIDs(*store), QStringList({ "movie-1", "episode-77", "movie-2" }));
         RecentEntry expected;
@@ -392,8 +393,9 @@ private Q_SLOTS:
         const qint64 t = eightPM.toMSecsSinceEpoch();
         store->applySync(m_panel.id,
             { { "prog:live-1001", progress(t, 1, std::nullopt) }, { "prog:movie-3", progress(t + 1000, 1, QStringLiteral("mkv")) },
-                { "prog:episode-77", progress(t + 2000, 1, QStringLiteral("avi")) }, { "prog:movie-4", progress(t + 3000, 1, std::nullopt) },
-                { "prog:radio-5", progress(t, 1) }, { "prog:series-9", progress(t, 1) }, { "fav:radio-5", stamped(0) } });
+                { "prog:episode-77", progress(t + 2000, 1, QStringLiteral("avi")) },
+                { "prog:movie-4", progress(t + 3000, 1, std::nullopt) }, { "prog:radio-5", progress(t, 1) },
+                { "prog:series-9", progress(t, 1) }, { "fav:radio-5", stamped(0) } });
 
         QCOMPARE(recentIDs(*store), QStringList({ "movie-4", "episode-77", "movie-3", "live-1001" }));
         QStringList playable;
@@ -416,8 +418,8 @@ private Q_SLOTS:
         auto store = makeStore({});
         store->setSelectedPlaylistID(m_list.id);
         const qint64 t = eightPM.toMSecsSinceEpoch();
-        const SyncEntries answer { { "prog:live-3", progress(t, 1) }, { "prog:movie-4", progress(t, 1) }, { "prog:radio-5", progress(t, 1) },
-            { "fav:live-3", stamped(0) } };
+        const SyncEntries answer { { "prog:live-3", progress(t, 1) }, { "prog:movie-4", progress(t, 1) },
+            { "prog:radio-5", progress(t, 1) }, { "fav:live-3", stamped(0) } };
 
         store->applySync(m_list.id, answer);
         QVERIFY(store->recents().isEmpty());
