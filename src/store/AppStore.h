@@ -15,6 +15,8 @@
 #include "maintenance/SyncEntry.h"
 #include "sources/XtreamClient.h"
 #include "store/CatalogueLoad.h"
+#include "store/CatalogueFacts.h"
+#include "store/GlobalSearch.h"
 #include "store/LoadedCatalog.h"
 #include "store/MediaListModel.h"
 #include "store/PointerHider.h"
@@ -33,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppStoreTestAccess;
 class LatestWinsWriter;
@@ -297,6 +300,28 @@ public:
 
     // The catalogue grid's list, from the selected playlist's catalogue and the filters.
     void recomputeVisible();
+
+    // --- Visible catalogue, categories and search (AppStoreVisible.cpp) ------------------------
+
+    // The selected playlist's catalogue in memory; null without one.
+    const PlaylistContent *currentContent() const;
+    // The kind of entry the current section shows (live for the sections without one).
+    MediaKind currentKind() const;
+    // The categories of the current section, without those parental control hides.
+    QList<MediaCategory> currentCategories() const;
+    // currentCategories() narrowed by the sidebar's filter text.
+    QList<MediaCategory> filteredCategories() const;
+    bool showsCategorySidebar() const;
+    // The number of entries of the current kind in a category, for the sidebar.
+    qint64 count(const QString &categoryID) const;
+    // The movie or series with that identifier in the selected playlist's catalogue.
+    std::optional<MediaItem> catalogItem(const QUuid &playlistID, const QString &id) const;
+    // Shows the movie or series catalogue of one genre.
+    void browseGenre(const QString &genre, MediaKind kind);
+    // Poster cards rather than logo cards in the catalogue grid.
+    bool gridUsesPosters() const;
+    // The scored search of the selected playlist's movies and series.
+    GlobalSearchResult globalSearch(const QString &query, int limit) const;
     // The library lists and home rows of the selected playlist.
     void rebuildLibraries();
     // Empties every player slot.
@@ -520,6 +545,11 @@ private:
     void persistRecents();
     MediaItem historyItem(const RecentEntry &entry);
     void rebuildSeen(const QUuid &playlistID, const QHash<QString, const MediaItem *> &lookup, const PlaylistContent &loaded);
+    // What was worked out once for the selected playlist's catalogue (AppStoreVisible.cpp).
+    const CatalogueFacts *currentFacts() const;
+    // Works out the facts of the playlist's catalogue off the main thread; they are kept while the
+    // playlist is selected and its catalogue unchanged.
+    void buildCatalogueFacts(const QUuid &playlistID);
 
     template <typename T> bool assign(T &field, T value, void (AppStore::*notify)());
 
@@ -608,6 +638,13 @@ private:
     // Raised by every load of a playlist that starts and when its catalogue is dropped: a load
     // finishing under another number is superseded.
     QHash<QUuid, quint64> m_loadGeneration;
+
+    // The facts of the selected playlist's catalogue, and the catalogue (playlist and generation)
+    // they were worked out for.
+    CatalogueFacts m_catalogueFacts;
+    std::optional<std::pair<QUuid, quint64>> m_catalogueFactsOf;
+    // Genre names of the metadata service as the genre filter compares them, by name.
+    QHash<QString, QString> m_foldedGenreNames;
 };
 
 template <typename T> bool AppStore::assign(T &field, T value, void (AppStore::*notify)())

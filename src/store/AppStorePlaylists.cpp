@@ -56,6 +56,7 @@ void AppStore::buildFoldedIndex(const QUuid &playlistID)
     const auto found = m_content.constFind(playlistID);
     if (found == m_content.cend())
         return;
+    buildCatalogueFacts(playlistID);
     const quint64 generation = m_contentGeneration.value(playlistID);
     const PlaylistContent content = found.value();
     const QFuture<FoldedIndex> built

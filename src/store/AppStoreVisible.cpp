@@ -1,14 +1,45 @@
 #include "store/AppStore.h"
 
+#include "metadata/TMDBService.h"
+#include "store/Async.h"
 #include "store/SearchText.h"
+#include "store/VisibleFilter.h"
+
+#include <QtConcurrent/qtconcurrenttask.h>
+
+#include <algorithm>
 
 namespace {
 
-constexpr int visibleCap = 900;
-
-MediaKind kindOf(AppSection section)
+// The sections whose grid shows the catalogue itself.
+bool showsCatalogue(AppSection section)
 {
-    switch (section) {
+    return section == AppSection::live || section == AppSection::movies || section == AppSection::series || section == AppSection::radio;
+}
+
+bool hasCategories(AppSection section)
+{
+    return showsCatalogue(section) || section == AppSection::seenSeries || section == AppSection::seenMovies;
+}
+
+bool isAdult(const std::optional<QString> &text)
+{
+    return text && ParentalSettings::looksAdult(*text);
+}
+
+} // namespace
+
+const PlaylistContent *AppStore::currentContent() const
+{
+    if (!m_selectedPlaylistID)
+        return nullptr;
+    const auto found = m_content.constFind(*m_selectedPlaylistID);
+    return found == m_content.cend() ? nullptr : &found.value();
+}
+
+MediaKind AppStore::currentKind() const
+{
+    switch (m_section) {
     case AppSection::movies:
     case AppSection::seenMovies:
         return MediaKind::movie;
@@ -22,63 +53,222 @@ MediaKind kindOf(AppSection section)
     }
 }
 
-} // namespace
-
-void AppStore::recomputeVisible()
-{
-    // The plain form of the grid: the selected playlist's entries of the section's kind, in the
-    // chosen category, whose folded name holds the search text. The genre filter, parental
-    // control and the library sections come with the full visible-list rules.
-    QList<MediaItem> visible;
-    int total = 0;
-    const auto found = m_selectedPlaylistID ? m_content.constFind(*m_selectedPlaylistID) : m_content.cend();
-    if (found != m_content.cend()) {
-        const MediaKind kind = kindOf(m_section);
-        const QList<MediaItem> items = found->items(kind);
-        const QStringList folded = m_foldedIndex.value(mediaKindRaw(kind));
-        const bool allCategories = m_selectedCategoryID == PlaylistContent::allCategoriesID;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const MediaItem &item = items.at(i);
-            if (!allCategories && item.categoryID != m_selectedCategoryID)
-                continue;
-            if (!m_debouncedSearch.isEmpty()) {
-                const QString name = i < folded.size() ? folded.at(i) : SearchText::fold(item.name);
-                if (!name.contains(m_debouncedSearch))
-                    continue;
-            }
-            ++total;
-            if (visible.size() < visibleCap)
-                visible.append(item);
-        }
-    }
-    setVisibleResult(std::move(visible), total > visibleCap, total);
-    Q_EMIT visibleRecomputed();
-}
-
 bool AppStore::parentalActive() const
 {
     return m_settings.parental.enabled && m_hasParentalPIN && !m_parentalUnlocked;
 }
 
+const CatalogueFacts *AppStore::currentFacts() const
+{
+    if (!m_selectedPlaylistID || !m_catalogueFactsOf)
+        return nullptr;
+    const std::pair<QUuid, quint64> current { *m_selectedPlaylistID, m_contentGeneration.value(*m_selectedPlaylistID) };
+    return *m_catalogueFactsOf == current ? &m_catalogueFacts : nullptr;
+}
+
+void AppStore::buildCatalogueFacts(const QUuid &playlistID)
+{
+    const auto found = m_content.constFind(playlistID);
+    if (found == m_content.cend())
+        return;
+    const quint64 generation = m_contentGeneration.value(playlistID);
+    const PlaylistContent content = found.value();
+    const QFuture<CatalogueFacts> built
+        = QtConcurrent::task([content] { return CatalogueFacts::of(content); }).withPriority(TaskPriority::userInitiated).spawn();
+    whenFinished(built, this, [this, playlistID, generation](const QFuture<CatalogueFacts> &future) {
+        if (future.isCanceled() || m_selectedPlaylistID != playlistID || m_contentGeneration.value(playlistID) != generation)
+            return;
+        // Only faster from now on: what the filters and the searches find stays the same.
+        m_catalogueFacts = future.result();
+        m_catalogueFactsOf = std::pair { playlistID, generation };
+    });
+}
+
+void AppStore::recomputeVisible()
+{
+    const PlaylistContent *content = currentContent();
+    const bool librarySection = m_section == AppSection::favorites || m_section == AppSection::watchLater
+        || m_section == AppSection::recents || m_section == AppSection::seenSeries || m_section == AppSection::seenMovies;
+    if (!content || !(showsCatalogue(m_section) || librarySection)) {
+        setVisibleResult({}, false, 0);
+        Q_EMIT visibleRecomputed();
+        return;
+    }
+
+    const MediaKind kind = currentKind();
+    const QString kindKey = mediaKindRaw(kind);
+    VisibleSource source;
+    switch (m_section) {
+    case AppSection::favorites:
+        source.items = m_favoriteList->items();
+        break;
+    case AppSection::watchLater:
+        source.items = m_watchLaterList->items();
+        break;
+    case AppSection::recents:
+        source.items = m_recentList->items();
+        break;
+    case AppSection::seenSeries:
+        source.items = m_seenSeriesList->items();
+        break;
+    case AppSection::seenMovies:
+        source.items = m_seenMoviesList->items();
+        break;
+    default:
+        source.items = content->items(kind);
+        source.foldedNames = m_foldedIndex.value(kindKey);
+        if (const CatalogueFacts *facts = currentFacts()) {
+            source.foldedGenres = facts->foldedGenres.value(kindKey);
+            source.uniqueIDs = !facts->kindsWithDuplicates.contains(kindKey);
+        }
+        break;
+    }
+
+    VisibleFilter filter;
+    filter.categoryID = m_selectedCategoryID;
+    if (m_genreFilter) {
+        const QString key = SearchText::foldTyped(*m_genreFilter);
+        const QList<MediaCategory> categories = content->categories(kind);
+        const CatalogueFacts *facts = currentFacts();
+        const QStringList folded = facts ? facts->foldedCategoryNames.value(kindKey) : QStringList();
+        for (qsizetype i = 0; i < categories.size(); ++i) {
+            const QString name = i < folded.size() ? folded.at(i) : SearchText::foldTyped(categories.at(i).name);
+            if (name.contains(key))
+                filter.genreCategoryIDs.insert(categories.at(i).id);
+        }
+        filter.genreKey = key;
+        filter.metadataGenres = &TMDBService::shared().itemGenres();
+        filter.foldedGenreNames = &m_foldedGenreNames;
+    }
+    if (parentalActive())
+        filter.blocked = &m_blockedItemIDs;
+    filter.search = m_debouncedSearch;
+
+    VisibleResult result = applyVisibleFilter(source, filter);
+    const bool truncated = result.truncated();
+    setVisibleResult(std::move(result.items), truncated, result.totalMatching);
+    Q_EMIT visibleRecomputed();
+}
+
+QList<MediaCategory> AppStore::currentCategories() const
+{
+    const PlaylistContent *content = currentContent();
+    if (!hasCategories(m_section) || !content)
+        return {};
+    QList<MediaCategory> categories = content->categories(currentKind());
+    if (!parentalActive())
+        return categories;
+    const ParentalSettings &parental = m_settings.parental;
+    categories.removeIf([&parental](const MediaCategory &category) {
+        return parental.blockedCategoryIDs.contains(category.id) || (parental.hideAdult && ParentalSettings::looksAdult(category.name));
+    });
+    return categories;
+}
+
+QList<MediaCategory> AppStore::filteredCategories() const
+{
+    const QString typed = m_categoryFilter.trimmed();
+    if (typed.isEmpty())
+        return currentCategories();
+    const QString key = SearchText::fold(typed);
+    QList<MediaCategory> categories = currentCategories();
+    categories.removeIf([&key](const MediaCategory &category) { return !SearchText::fold(category.name).contains(key); });
+    return categories;
+}
+
+bool AppStore::showsCategorySidebar() const
+{
+    return showsCatalogue(m_section) && !currentCategories().isEmpty();
+}
+
+qint64 AppStore::count(const QString &categoryID) const
+{
+    const PlaylistContent *content = currentContent();
+    if (!content)
+        return 0;
+    if (categoryID == PlaylistContent::allCategoriesID)
+        return content->itemsByKind.value(mediaKindRaw(currentKind())).size();
+    return content->count(currentKind(), categoryID);
+}
+
+std::optional<MediaItem> AppStore::catalogItem(const QUuid &playlistID, const QString &id) const
+{
+    if (!m_selectedPlaylistID || *m_selectedPlaylistID != playlistID)
+        return std::nullopt;
+    const PlaylistContent *content = currentContent();
+    if (!content)
+        return std::nullopt;
+    for (MediaKind kind : { MediaKind::series, MediaKind::movie }) {
+        const auto items = content->itemsByKind.constFind(mediaKindRaw(kind));
+        if (items == content->itemsByKind.cend())
+            continue;
+        const auto found = std::find_if(items->cbegin(), items->cend(), [&id](const MediaItem &item) { return item.id == id; });
+        if (found != items->cend())
+            return *found;
+    }
+    return std::nullopt;
+}
+
 void AppStore::rebuildBlocked()
 {
-    // Worked out while the lock is open too, so that locking again only has to filter.
-    const auto found = m_selectedPlaylistID ? m_content.constFind(*m_selectedPlaylistID) : m_content.cend();
-    if (!m_settings.parental.enabled || !m_hasParentalPIN || found == m_content.cend()) {
+    const PlaylistContent *content = currentContent();
+    if (!(m_settings.parental.enabled && m_hasParentalPIN && content)) {
         if (!m_blockedItemIDs.isEmpty())
             assign(m_blockedItemIDs, QSet<QString>(), &AppStore::blockedItemIDsChanged);
         return;
     }
-    const ParentalSettings &parental = m_settings.parental;
-    const auto looksAdult = [](const std::optional<QString> &text) { return text && ParentalSettings::looksAdult(*text); };
+    const QSet<QString> &blockedCategories = m_settings.parental.blockedCategoryIDs;
+    const bool hideAdult = m_settings.parental.hideAdult;
     QSet<QString> blocked;
     for (MediaKind kind : allMediaKinds()) {
-        for (const MediaItem &item : found->items(kind)) {
-            if ((item.categoryID && parental.blockedCategoryIDs.contains(*item.categoryID))
-                || (parental.hideAdult
-                    && (ParentalSettings::looksAdult(item.name) || looksAdult(item.groupTitle) || looksAdult(item.genre))))
+        const auto items = content->itemsByKind.constFind(mediaKindRaw(kind));
+        if (items == content->itemsByKind.cend())
+            continue;
+        for (const MediaItem &item : *items) {
+            const bool inBlockedCategory = item.categoryID && blockedCategories.contains(*item.categoryID);
+            if (inBlockedCategory
+                || (hideAdult && (ParentalSettings::looksAdult(item.name) || isAdult(item.groupTitle) || isAdult(item.genre))))
                 blocked.insert(item.id);
         }
     }
-    assign(m_blockedItemIDs, blocked, &AppStore::blockedItemIDsChanged);
+    assign(m_blockedItemIDs, std::move(blocked), &AppStore::blockedItemIDsChanged);
+}
+
+void AppStore::browseGenre(const QString &genre, MediaKind kind)
+{
+    closeDetail();
+    const AppSection target = kind == MediaKind::series ? AppSection::series : AppSection::movies;
+    if (m_section != target)
+        setSection(target);
+    setSelectedCategoryID(PlaylistContent::allCategoriesID);
+    setGenreFilter(genre);
+}
+
+bool AppStore::gridUsesPosters() const
+{
+    if (prefersPosters(currentKind()))
+        return true;
+    if (m_section != AppSection::favorites && m_section != AppSection::watchLater && m_section != AppSection::recents)
+        return false;
+    const QList<MediaItem> &items = visibleItems();
+    return !items.isEmpty() && std::all_of(items.cbegin(), items.cend(), [](const MediaItem &item) { return prefersPosters(item.kind); });
+}
+
+GlobalSearchResult AppStore::globalSearch(const QString &query, int limit) const
+{
+    const QString key = SearchText::foldTyped(query);
+    const PlaylistContent *content = currentContent();
+    if (GlobalSearch::visibleLength(key) < GlobalSearch::minimumQueryLength || !content)
+        return {};
+    const QSet<QString> *blocked = parentalActive() ? &m_blockedItemIDs : nullptr;
+    const CatalogueFacts *facts = currentFacts();
+    const auto sourceOf = [&](MediaKind kind) {
+        const QString kindKey = mediaKindRaw(kind);
+        return GlobalSearch::Source { content->items(kind), m_foldedIndex.value(kindKey),
+            facts && !facts->kindsWithDuplicates.contains(kindKey), facts ? facts->nameLengths.value(kindKey) : QList<int>() };
+    };
+    GlobalSearchResult result;
+    result.movies = GlobalSearch::searchKind(sourceOf(MediaKind::movie), key, limit, blocked, &result.totalMovies);
+    result.series = GlobalSearch::searchKind(sourceOf(MediaKind::series), key, limit, blocked, &result.totalSeries);
+    return result;
 }
