@@ -38,6 +38,7 @@
 #include <utility>
 
 class AppStoreTestAccess;
+class CatalogueLookup;
 class LatestWinsWriter;
 
 // The one application store: playlists, settings, catalogues, the user's library and the
@@ -544,7 +545,7 @@ private:
     void removeSiblings(const PlaybackRequest &request);
     void persistRecents();
     MediaItem historyItem(const RecentEntry &entry);
-    void rebuildSeen(const QUuid &playlistID, const QHash<QString, const MediaItem *> &lookup, const PlaylistContent &loaded);
+    void rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded);
     // What was worked out once for the selected playlist's catalogue (AppStoreVisible.cpp).
     const CatalogueFacts *currentFacts() const;
     // Works out the facts of the playlist's catalogue off the main thread; they are kept while the
@@ -631,6 +632,8 @@ private:
 
     // Every write of the library files goes through it, so the newest copy is the one on disk.
     std::unique_ptr<LatestWinsWriter> m_libraryWriter;
+    // The selected catalogue's items by identifier, kept while that catalogue stays the same.
+    std::shared_ptr<const CatalogueLookup> m_catalogueLookup;
 
     // Raised whenever a playlist's catalogue in memory is replaced or dropped, so that work
     // started on an older catalogue (a search index) is recognised as stale when it finishes.

@@ -1,6 +1,7 @@
 #include "store/AppStore.h"
 
 #include "foundation/Localized.h"
+#include "store/CatalogueLookup.h"
 #include "store/LibraryKey.h"
 #include "store/SearchText.h"
 
@@ -18,15 +19,13 @@ constexpr int premiereCount = 40;
 
 const QString episodePrefix = QStringLiteral("episode-");
 
-using Lookup = QHash<QString, const MediaItem *>;
-
-QList<MediaItem> resolved(const QStringList &keys, const QString &prefix, const Lookup &lookup)
+QList<MediaItem> resolved(const QStringList &keys, const QString &prefix, const CatalogueLookup &lookup)
 {
     QList<MediaItem> items;
     for (const QString &key : keys) {
         if (!key.startsWith(prefix))
             continue;
-        if (const MediaItem *item = lookup.value(key.mid(prefix.size())))
+        if (const MediaItem *item = lookup.item(key.mid(prefix.size())))
             items.append(*item);
     }
     return items;
@@ -87,33 +86,20 @@ void AppStore::rebuildLibraries()
         assign(m_premiereSeriesCategory, std::optional<MediaCategory>(), &AppStore::premiereCategoriesChanged);
         return;
     }
-    // A copy shares the catalogue's data: the lookup points into it while the rebuild runs.
+    // A copy shares the catalogue's data and keeps it whole for the whole rebuild.
     const PlaylistContent loaded = found.value();
     const QUuid playlistID = *m_selectedPlaylistID;
     const QString prefix = LibraryKey::prefix(playlistID);
-
-    const QList<MediaKind> kinds = allMediaKinds();
-    QList<QList<MediaItem>> itemsByKind;
-    qsizetype total = 0;
-    for (MediaKind kind : kinds) {
-        itemsByKind.append(loaded.items(kind));
-        total += itemsByKind.constLast().size();
-    }
-    Lookup lookup;
-    lookup.reserve(total);
-    for (const QList<MediaItem> &items : std::as_const(itemsByKind))
-        for (const MediaItem &item : items)
-            lookup.insert(item.id, &item);
+    if (!m_catalogueLookup || !m_catalogueLookup->describes(loaded))
+        m_catalogueLookup = CatalogueLookup::build(loaded);
+    // Held for the whole rebuild, whatever the lists' observers do meanwhile.
+    const std::shared_ptr<const CatalogueLookup> lookup = m_catalogueLookup;
 
     QStringList favoriteKeys(m_favorites.cbegin(), m_favorites.cend());
     // Any order that stays put while the favourites do not change will do; sorted is the plain one.
     std::sort(favoriteKeys.begin(), favoriteKeys.end());
-    m_favoriteList->setItems(resolved(favoriteKeys, prefix, lookup));
-    m_watchLaterList->setItems(resolved(m_watchLater, prefix, lookup));
-
-    QHash<QString, const MediaItem *> seriesByName;
-    for (const MediaItem &series : itemsByKind.at(kinds.indexOf(MediaKind::series)))
-        seriesByName.insert(series.name.toLower(), &series);
+    m_favoriteList->setItems(resolved(favoriteKeys, prefix, *lookup));
+    m_watchLaterList->setItems(resolved(m_watchLater, prefix, *lookup));
 
     QList<const RecentEntry *> history;
     for (const RecentEntry &entry : m_recents)
@@ -127,12 +113,12 @@ void AppStore::rebuildLibraries()
     QList<MediaItem> cards;
     QSet<QString> produced;
     for (const RecentEntry *entry : std::as_const(history)) {
-        const MediaItem *series = entry->seriesItemID ? lookup.value(*entry->seriesItemID) : nullptr;
+        const MediaItem *series = entry->seriesItemID ? lookup->item(*entry->seriesItemID) : nullptr;
         std::optional<qint64> season = entry->seasonNumber;
         std::optional<qint64> episode = entry->episodeNumber;
         if (!series) {
             if (const std::optional<EpisodeTitle> parsed = parseEpisodeTitle(entry->title)) {
-                series = seriesByName.value(parsed->name.toLower());
+                series = lookup->seriesNamed(parsed->name.toLower());
                 season = season.value_or(parsed->season);
                 episode = episode.value_or(parsed->episode);
             }
@@ -150,7 +136,7 @@ void AppStore::rebuildLibraries()
             if (!parts.isEmpty())
                 card.groupTitle = parts.join(QStringLiteral(" \u00B7 "));
         } else {
-            const MediaItem *known = lookup.value(entry->itemID);
+            const MediaItem *known = lookup->item(entry->itemID);
             card = known ? *known : historyItem(*entry);
             if (remaining)
                 card.groupTitle = remaining;
@@ -164,7 +150,7 @@ void AppStore::rebuildLibraries()
 
     // Parental control's block set has to be current before the rows that leave blocked titles out.
     rebuildBlocked();
-    rebuildSeen(playlistID, lookup, loaded);
+    rebuildSeen(playlistID, *lookup, loaded);
 }
 
 MediaItem AppStore::historyItem(const RecentEntry &entry)
@@ -202,7 +188,7 @@ MediaItem AppStore::historyItem(const RecentEntry &entry)
     return item;
 }
 
-void AppStore::rebuildSeen(const QUuid &playlistID, const QHash<QString, const MediaItem *> &lookup, const PlaylistContent &loaded)
+void AppStore::rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded)
 {
     const QString prefix = LibraryKey::prefix(playlistID);
     QList<MediaItem> seenSeries;
@@ -214,7 +200,7 @@ void AppStore::rebuildSeen(const QUuid &playlistID, const QHash<QString, const M
             continue;
         const QString itemID = key.mid(prefix.size());
         excluded.insert(itemID);
-        const MediaItem *item = lookup.value(itemID);
+        const MediaItem *item = lookup.item(itemID);
         if (!item)
             continue;
         if (item->kind == MediaKind::movie) {
@@ -228,7 +214,7 @@ void AppStore::rebuildSeen(const QUuid &playlistID, const QHash<QString, const M
         excluded.insert(card.id);
         if (card.kind != MediaKind::series || seenSeriesIDs.contains(card.id))
             continue;
-        if (const MediaItem *series = lookup.value(card.id)) {
+        if (const MediaItem *series = lookup.item(card.id)) {
             seenSeries.append(*series);
             seenSeriesIDs.insert(series->id);
         }
@@ -273,13 +259,28 @@ QStringList AppStore::splitGenres(const std::optional<QString> &genre)
 {
     if (!genre || genre->isEmpty())
         return {};
-    static const QRegularExpression separators(QStringLiteral("[,/|&;]"));
     QStringList words;
-    for (const QString &piece : genre->split(separators)) {
-        const QString word = piece.trimmed().toLower();
+    const auto take = [&](qsizetype from, qsizetype to) {
+        const QString word = QStringView(*genre).mid(from, to - from).trimmed().toString().toLower();
         if (word.size() > 2)
             words.append(word);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < genre->size(); ++i) {
+        switch (genre->at(i).unicode()) {
+        case ',':
+        case '/':
+        case '|':
+        case '&':
+        case ';':
+            take(start, i);
+            start = i + 1;
+            break;
+        default:
+            break;
+        }
     }
+    take(start, genre->size());
     return words;
 }
 
@@ -375,9 +376,13 @@ QList<MediaItem> AppStore::newest(const QList<MediaItem> &items, int count)
     best.reserve(std::min<qsizetype>(count, items.size()));
     for (qsizetype position = 0; position < items.size(); ++position) {
         const MediaItem &item = items.at(position);
+        const double addedAt = item.addedAt.value_or(-1);
+        // Most items of a big list lose on their date alone; their number is never read.
+        if (best.size() >= count && addedAt < best.constLast().addedAt)
+            continue;
         bool numeric = false;
         const qint64 streamNumber = item.streamID.toLongLong(&numeric);
-        const Ranked ranked { item.addedAt.value_or(-1), numeric ? streamNumber : qint64(position), &item };
+        const Ranked ranked { addedAt, numeric ? streamNumber : qint64(position), &item };
         if (best.size() >= count) {
             if (!greater(ranked, best.constLast()))
                 continue;

@@ -120,6 +120,24 @@ private Q_SLOTS:
         QVERIFY(store->favorites().contains(key(panel.id, QStringLiteral("movie-99"))));
     }
 
+    void listsFollowAReplacedCatalogue()
+    {
+        const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
+        writeFile(QStringLiteral("favorites.json"),
+            QJsonDocument(QJsonArray { key(panel.id, QStringLiteral("movie-1")), key(panel.id, QStringLiteral("movie-2")) }).toJson());
+        Store store(catalogue({ movie(QStringLiteral("1"), QStringLiteral("Uno")) }), panel);
+        QCOMPARE(store->favoriteListModel()->items().constFirst().name, QStringLiteral("Uno"));
+
+        AppStoreTestAccess::storeContent(*store, panel.id,
+            catalogue({ movie(QStringLiteral("1"), QStringLiteral("Uno (versión extendida)")),
+                movie(QStringLiteral("2"), QStringLiteral("Dos")) }));
+        store->rebuildLibraries();
+
+        const QList<MediaItem> favourites = store->favoriteListModel()->items();
+        QCOMPARE(ids(favourites), (QStringList { QStringLiteral("movie-1"), QStringLiteral("movie-2") }));
+        QCOMPARE(favourites.constFirst().name, QStringLiteral("Uno (versión extendida)"));
+    }
+
     void seenListsAreSortedByNameInPlainTextOrder()
     {
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
@@ -258,6 +276,7 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("sci-fi"), QStringLiteral("fantasy"), QStringLiteral("kids"), QStringLiteral("crimen") }));
         QVERIFY(AppStore::splitGenres(std::nullopt).isEmpty());
         QVERIFY(AppStore::splitGenres(QString()).isEmpty());
+        QCOMPARE(AppStore::splitGenres(QStringLiteral(",,Drama;")), QStringList { QStringLiteral("drama") });
         QCOMPARE(AppStore::genreWeights({ rated(movie(QStringLiteral("1"), QStringLiteral("A")), 1, QStringLiteral("Drama, Crimen")),
                      rated(movie(QStringLiteral("2"), QStringLiteral("B")), 1, QStringLiteral("drama")) }),
             (QHash<QString, int> { { QStringLiteral("drama"), 2 }, { QStringLiteral("crimen"), 1 } }));
