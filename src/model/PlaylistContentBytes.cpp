@@ -557,9 +557,20 @@ QByteArray write(const PlaylistContent &content)
     return bytes;
 }
 
+qsizetype paddingSize()
+{
+    return qsizetype(simdjson::SIMDJSON_PADDING);
+}
+
 std::optional<PlaylistContent> read(const QByteArray &bytes)
 {
-    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    // A caller that reserved the parser's padding after the bytes spares a copy of the whole file.
+    std::optional<simdjson::padded_string> copy;
+    if (bytes.capacity() - bytes.size() < qsizetype(simdjson::SIMDJSON_PADDING))
+        copy.emplace(bytes.constData(), size_t(bytes.size()));
+    const simdjson::padded_string_view padded = copy
+        ? simdjson::padded_string_view(*copy)
+        : simdjson::padded_string_view(bytes.constData(), size_t(bytes.size()), size_t(bytes.capacity()));
     od::parser parser;
     od::document document;
     if (parser.iterate(padded).get(document))

@@ -13,6 +13,8 @@
 namespace PlaylistContentBytes {
 
 QByteArray write(const PlaylistContent &content);
+// Reads in place when the array's capacity leaves paddingSize() bytes after its end; copies otherwise.
 std::optional<PlaylistContent> read(const QByteArray &bytes);
+qsizetype paddingSize();
 
 } // namespace PlaylistContentBytes

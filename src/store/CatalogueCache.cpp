@@ -1,6 +1,7 @@
 #include "store/CatalogueCache.h"
 
 #include "foundation/AppPaths.h"
+#include "model/PlaylistContentBytes.h"
 #include "model/UUIDText.h"
 #include "store/DataFiles.h"
 
@@ -23,10 +24,14 @@ std::optional<PlaylistContent> read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read with room for the parser's padding after the bytes: the file is parsed where it lies.
+    const qint64 size = file.size();
+    QByteArray bytes;
+    bytes.reserve(size + PlaylistContentBytes::paddingSize());
+    bytes.resize(size);
+    if (file.read(bytes.data(), size) != size || !file.atEnd())
         return std::nullopt;
-    return PlaylistContent::fromJsonBytes(bytes);
+    return PlaylistContentBytes::read(bytes);
 }
 
 bool write(const QString &path, const PlaylistContent &content)
