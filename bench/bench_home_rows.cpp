@@ -67,6 +67,18 @@ int main(int argc, char **argv)
     }
 
     report("rebuildLibraries", averageMs(10, [&](int) { store.rebuildLibraries(); }));
+
+    // With parental control on, a rebuild also needs the block set: worked out once for the
+    // catalogue and the settings, then kept.
+    AppSettings parental = store.settings();
+    parental.parental.enabled = true;
+    store.setSettings(parental);
+    store.setHasParentalPIN(true);
+    report("rebuildLibraries, parental on, first", averageMs(1, [&](int) { store.rebuildLibraries(); }));
+    report("rebuildLibraries, parental on, again", averageMs(10, [&](int) { store.rebuildLibraries(); }));
+    parental.parental.enabled = false;
+    store.setSettings(parental);
+
     report("progress report of a new title", averageMs(50, [&](int round) {
         PlaybackRequest request;
         request.url = QUrl(QStringLiteral("http://example.com/%1.mkv").arg(round));

@@ -627,6 +627,13 @@ private:
     QHash<QUuid, QString> m_passwordCache;
     bool m_hasParentalPIN = false;
     QSet<QString> m_blockedItemIDs;
+    // The catalogue's items and the parental settings the block set was worked out from.
+    struct BlockedInputs
+    {
+        QHash<QString, QList<MediaItem>> items;
+        ParentalSettings parental;
+    };
+    std::optional<BlockedInputs> m_blockedInputs;
     std::function<void()> m_pendingPINAction;
     int m_languageRevision = 0;
 

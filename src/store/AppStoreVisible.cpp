@@ -213,10 +213,16 @@ void AppStore::rebuildBlocked()
 {
     const PlaylistContent *content = currentContent();
     if (!(m_settings.parental.enabled && m_hasParentalPIN && content)) {
+        m_blockedInputs.reset();
         if (!m_blockedItemIDs.isEmpty())
             assign(m_blockedItemIDs, QSet<QString>(), &AppStore::blockedItemIDsChanged);
         return;
     }
+    // Every rebuild of the library lists asks for the set again; walking a big catalogue through
+    // the adult words takes far longer than the rest of that rebuild, and the same catalogue
+    // and settings give the same set. (Lists that still share their data compare at once.)
+    if (m_blockedInputs && m_blockedInputs->parental == m_settings.parental && m_blockedInputs->items == content->itemsByKind)
+        return;
     const QSet<QString> &blockedCategories = m_settings.parental.blockedCategoryIDs;
     const bool hideAdult = m_settings.parental.hideAdult;
     QSet<QString> blocked;
@@ -232,6 +238,7 @@ void AppStore::rebuildBlocked()
         }
     }
     assign(m_blockedItemIDs, std::move(blocked), &AppStore::blockedItemIDsChanged);
+    m_blockedInputs = BlockedInputs { content->itemsByKind, m_settings.parental };
 }
 
 void AppStore::browseGenre(const QString &genre, MediaKind kind)

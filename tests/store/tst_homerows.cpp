@@ -436,6 +436,32 @@ private Q_SLOTS:
 
     // --- Parental control --------------------------------------------------------------------
 
+    void blockSetFollowsTheCatalogueAndTheParentalSettings()
+    {
+        MediaItem hidden = movie(QStringLiteral("1"), QStringLiteral("Uno"));
+        hidden.categoryID = QStringLiteral("adult");
+        Store store(catalogue({ hidden, movie(QStringLiteral("2"), QStringLiteral("Dos")) }));
+        store->setHasParentalPIN(true);
+        AppSettings settings = store->settings();
+        settings.parental.enabled = true;
+        settings.parental.blockedCategoryIDs = { QStringLiteral("adult") };
+        store->setSettings(settings);
+        store->rebuildLibraries();
+        QCOMPARE(store->blockedItemIDs(), QSet<QString> { QStringLiteral("movie-1") });
+
+        MediaItem another = movie(QStringLiteral("3"), QStringLiteral("Tres"));
+        another.categoryID = QStringLiteral("adult");
+        AppStoreTestAccess::storeContent(
+            *store, store.id(), catalogue({ hidden, movie(QStringLiteral("2"), QStringLiteral("Dos")), another }));
+        store->rebuildLibraries();
+        QCOMPARE(store->blockedItemIDs(), (QSet<QString> { QStringLiteral("movie-1"), QStringLiteral("movie-3") }));
+
+        settings.parental.blockedCategoryIDs.clear();
+        store->setSettings(settings);
+        store->rebuildLibraries();
+        QVERIFY(store->blockedItemIDs().isEmpty());
+    }
+
     void parentalControlKeepsHiddenTitlesOffTheHomeRows()
     {
         QList<MediaItem> items;
