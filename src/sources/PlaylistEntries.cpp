@@ -26,6 +26,30 @@ bool hasScheme(QStringView text)
     return false;
 }
 
+// No blank, control character, character an address may never hold, or broken "%" escape. For
+// such a text the tolerant parse of an address gives exactly what the strict one gives (it only
+// differs in how it repairs those characters), and it is quicker.
+bool holdsOnlyAddressCharacters(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+        switch (c) {
+        case u'"': case u'<': case u'>': case u'\\': case u'^': case u'`': case u'{': case u'|': case u'}':
+            return false;
+        case u'%':
+            if (i + 2 >= size || !PlaylistText::isHexDigit(text[i + 1].unicode()) || !PlaylistText::isHexDigit(text[i + 2].unicode()))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 // The characters an address fragment may hold as they are; everything else is percent-encoded.
 bool fragmentAllowed(uchar c)
 {
@@ -85,7 +109,7 @@ std::optional<QUrl> readAddress(QStringView address, QString *encodedText)
     // Percent-encoding leaves a scheme as it is, so without one neither attempt can succeed.
     if (!hasScheme(address))
         return std::nullopt;
-    QUrl url(address.toString(), QUrl::StrictMode);
+    QUrl url(address.toString(), holdsOnlyAddressCharacters(address) ? QUrl::TolerantMode : QUrl::StrictMode);
     if (url.isValid())
         return url;
     QString encoded = fragmentEncoded(address);

@@ -37,6 +37,11 @@ inline QStringView withoutByteOrderMark(QStringView text)
     return (!text.isEmpty() && text.front() == QChar(0xFEFF)) ? text.sliced(1) : text;
 }
 
+inline bool isHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 // The lower-case form of one UTF-16 unit; ASCII takes the short road.
 inline char16_t folded(char16_t c)
 {

@@ -11,5 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)M3UParser::parseAttributes(text);
     (void)M3UParser::displayTitle(text);
     (void)PlaylistParser::xtreamCredentials(text);
+    // An address that parses strictly is read exactly as written.
+    const QString trimmed = text.trimmed();
+    const QUrl strict(trimmed, QUrl::StrictMode);
+    if (strict.isValid() && !strict.scheme().isEmpty() && !trimmed.isEmpty())
+        FuzzChecks::require(PlaylistParser::makeURL(text) == strict);
     return 0;
 }
