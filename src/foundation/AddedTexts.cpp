@@ -16,6 +16,9 @@ const std::vector<TextPair> &addedTextPairs()
         {"La lista es demasiado grande: pasa de %d MB.", "The playlist is too large: it's over %d MB."},
         // A copied playlist file that is not UTF-8 text.
         {"El archivo de la lista no es texto UTF-8.", "The playlist file isn't UTF-8 text."},
+        // A panel playlist was saved but the system keyring refused its password.
+        {"No se pudo guardar la contraseña en el llavero del sistema. La lista se ha guardado, pero tendrás que volver a escribir la contraseña la próxima vez que abras la aplicación.",
+            "The password couldn't be saved in the system keyring. The playlist was saved, but you'll have to enter the password again the next time you open the app."},
     };
     return pairs;
 }

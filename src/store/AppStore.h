@@ -22,10 +22,12 @@
 #include "store/PointerHider.h"
 #include "store/StoreTimer.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,7 @@
 #include <utility>
 
 class AppStoreTestAccess;
+class CatalogueCacheWriter;
 class CatalogueLookup;
 class LatestWinsWriter;
 
@@ -277,8 +280,30 @@ public:
 
     // Loads the playlist's catalogue from its source unless a load of it is running, or, without
     // `force`, its catalogue in memory is fresh. The result is kept under the playlist, shown when
-    // the playlist is selected, and written to its catalogue cache.
-    void refresh(const QUuid &playlistID, bool force);
+    // the playlist is selected, and written to its catalogue cache. The future finishes when the
+    // load has ended (loaded or failed), at once when nothing was started.
+    QFuture<void> refresh(const QUuid &playlistID, bool force);
+
+    // --- Playlists (AppStorePlaylists.cpp) -----------------------------------------------------
+
+    // Adds the playlist, keeps its panel password in the keyring, selects it and loads it; the
+    // home section shows once that load has ended.
+    void addPlaylist(const Playlist &playlist, const std::optional<QString> &password);
+    // Replaces the playlist with the same identifier and loads it again; an absent or empty
+    // password keeps the stored one. A load of it still running gives way to the new one.
+    void updatePlaylist(const Playlist &playlist, const std::optional<QString> &password);
+    // A new name, trimmed; an empty one changes nothing.
+    void rename(const QUuid &playlistID, const QString &name);
+    // Removes the playlist with its copied list file, its catalogue (in memory and cached), its
+    // password and its favourites, watch-later entries and history; its watched marks stay.
+    void removePlaylist(const QUuid &id);
+    void refreshSelected(bool force);
+    // Loads every playlist again, side by side.
+    void refreshAll();
+    // A catalogue is being read from its cache file, or the selected playlist is loading.
+    bool isBusy() const;
+    // A catalogue with no entries, or older than the catalogue lifetime (at least 5 minutes).
+    static bool isStale(const PlaylistContent &content, qint64 cacheMinutes, const QDateTime &now);
 
     // --- Catalogue loading ---------------------------------------------------------------------
 
@@ -533,6 +558,13 @@ private:
     // Drops a playlist's catalogue in memory with everything loaded with it; a load of it still
     // running is superseded and its result dropped (removal, cache clearing).
     void forgetCatalogue(const QUuid &playlistID);
+    // Starts loading the playlist from its source; a load of it still running is superseded.
+    QFuture<void> startLoad(const Playlist &playlist);
+    // The load of the playlist is over: it leaves the loading set and whoever waits for it goes on.
+    void endLoad(const QUuid &playlistID);
+    CatalogueCacheWriter &cacheWriter();
+    // Keeps a panel password in the keyring and in memory; false when the keyring refused it.
+    bool keepPassword(const Playlist &playlist, const std::optional<QString> &password);
 
     void setIsPreparing(bool on);
     void setStatusMessage(const std::optional<QString> &message);
@@ -648,6 +680,13 @@ private:
     // Raised by every load of a playlist that starts and when its catalogue is dropped: a load
     // finishing under another number is superseded.
     QHash<QUuid, quint64> m_loadGeneration;
+
+    // Those waiting for the running load of each playlist.
+    QHash<QUuid, std::shared_ptr<QPromise<void>>> m_loadWaiters;
+    // Catalogue cache files are written and removed through it, one at a time.
+    std::shared_ptr<CatalogueCacheWriter> m_cacheWriter;
+    // Cache files being read; isPreparing holds while any is.
+    int m_preparing = 0;
 
     // The facts of the selected playlist's catalogue, and the catalogue (playlist and generation)
     // they were worked out for.

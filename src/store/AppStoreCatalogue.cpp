@@ -200,23 +200,28 @@ QFuture<CatalogueLoad> AppStore::loadXtream(const Playlist &playlist)
         return finishedLoad(CatalogueLoad::failed(made.failure()));
     const XtreamClient panel = made.value();
     const QUuid playlistID = playlist.id;
+    // The load this one belongs to; once the playlist is edited or removed, its facts are stale.
+    const quint64 generation = m_loadGeneration.value(playlistID);
 
     auto promise = std::make_shared<QPromise<CatalogueLoad>>();
     promise->start();
     const QFuture<CatalogueLoad> result = promise->future();
 
-    whenFinished(panel.accountInfo(), this, [this, promise, panel, playlistID](const QFuture<XtreamResult<XtreamAccountInfo>> &future) {
-        const XtreamResult<XtreamAccountInfo> account = outcome(future);
-        if (!account) {
-            finish(promise, CatalogueLoad::failed(account.failure()));
-            return;
-        }
-        // Kept even when a list request fails afterwards: the account's facts are still true.
-        m_accountInfo.insert(playlistID, account.value());
-        Q_EMIT accountInfoChanged();
+    whenFinished(
+        panel.accountInfo(), this, [this, promise, panel, playlistID, generation](const QFuture<XtreamResult<XtreamAccountInfo>> &future) {
+            const XtreamResult<XtreamAccountInfo> account = outcome(future);
+            if (!account) {
+                finish(promise, CatalogueLoad::failed(account.failure()));
+                return;
+            }
+            // Kept even when a list request fails afterwards: the account's facts are still true.
+            if (m_loadGeneration.value(playlistID) == generation) {
+                m_accountInfo.insert(playlistID, account.value());
+                Q_EMIT accountInfoChanged();
+            }
 
-        std::make_shared<PanelLists>(this, promise, panel)->collect();
-    });
+            std::make_shared<PanelLists>(this, promise, panel)->collect();
+        });
     return result;
 }
 

@@ -1,12 +1,29 @@
 #include "store/AppStore.h"
 
+#include "foundation/JSONStore.h"
 #include "foundation/Keychain.h"
 #include "foundation/Localized.h"
+#include "foundation/Logging.h"
 #include "foundation/Redaction.h"
+#include "model/UUIDText.h"
 #include "store/Async.h"
 #include "store/CatalogueCache.h"
+#include "store/CatalogueCacheWriter.h"
 
 #include <QtConcurrent/qtconcurrenttask.h>
+
+#include <algorithm>
+
+namespace {
+
+// A catalogue lifetime setting below this counts as this many minutes.
+constexpr qint64 minimumCacheMinutes = 5;
+
+const char *const keyringFailureText
+    = "No se pudo guardar la contraseña en el llavero del sistema. La lista se ha guardado, pero tendrás que volver a escribir "
+      "la contraseña la próxima vez que abras la aplicación.";
+
+} // namespace
 
 std::optional<Playlist> AppStore::selectedPlaylist() const
 {
@@ -36,12 +53,17 @@ QString AppStore::password(const Playlist &playlist)
     return password;
 }
 
-bool AppStore::needsRefresh(const PlaylistContent &content) const
+bool AppStore::isStale(const PlaylistContent &content, qint64 cacheMinutes, const QDateTime &now)
 {
     if (content.isEmpty())
         return true;
-    const qint64 lifetimeSeconds = qMax<qint64>(m_settings.cacheMinutes, 5) * 60;
-    return content.updatedAt.secsTo(QDateTime::currentDateTimeUtc()) > lifetimeSeconds;
+    const qint64 lifetimeSeconds = qMax<qint64>(cacheMinutes, minimumCacheMinutes) * 60;
+    return content.updatedAt.secsTo(now) > lifetimeSeconds;
+}
+
+bool AppStore::needsRefresh(const PlaylistContent &content) const
+{
+    return isStale(content, m_settings.cacheMinutes, QDateTime::currentDateTimeUtc());
 }
 
 void AppStore::storeContent(const QUuid &playlistID, PlaylistContent content)
@@ -74,19 +96,23 @@ void AppStore::buildFoldedIndex(const QUuid &playlistID)
 
 void AppStore::bootstrap(const QUuid &playlistID)
 {
+    // Several playlists may be read at once after quick changes of the selection; the flag holds
+    // until the last of them is done.
+    ++m_preparing;
     setIsPreparing(true);
+    const auto done = [this] { setIsPreparing(--m_preparing > 0); };
     const QString path = CatalogueCache::path(playlistID);
     const QFuture<std::optional<PlaylistContent>> read
         = QtConcurrent::task([path] { return CatalogueCache::read(path); }).withPriority(TaskPriority::userInitiated).spawn();
-    whenFinished(read, this, [this, playlistID](const QFuture<std::optional<PlaylistContent>> &future) {
+    whenFinished(read, this, [this, playlistID, done](const QFuture<std::optional<PlaylistContent>> &future) {
         std::optional<PlaylistContent> cached = future.isCanceled() ? std::nullopt : future.result();
         // The playlist was removed, or a load stored a newer catalogue while the file was read.
         if (!playlist(playlistID) || m_content.contains(playlistID)) {
-            setIsPreparing(false);
+            done();
             return;
         }
         if (!cached) {
-            setIsPreparing(false);
+            done();
             refresh(playlistID, false);
             return;
         }
@@ -94,46 +120,57 @@ void AppStore::bootstrap(const QUuid &playlistID)
         buildFoldedIndex(playlistID);
         rebuildLibraries();
         recomputeVisible();
-        setIsPreparing(false);
+        done();
         refresh(playlistID, false);
     });
 }
 
-void AppStore::refresh(const QUuid &playlistID, bool force)
+QFuture<void> AppStore::refresh(const QUuid &playlistID, bool force)
 {
     const std::optional<Playlist> target = playlist(playlistID);
     if (!target || m_loadingPlaylistIDs.contains(playlistID))
-        return;
+        return QtFuture::makeReadyFuture();
     if (!force) {
         const auto current = m_content.constFind(playlistID);
         if (current != m_content.cend() && !needsRefresh(current.value()))
-            return;
+            return QtFuture::makeReadyFuture();
     }
+    return startLoad(*target);
+}
 
-    m_loadingPlaylistIDs.insert(playlistID);
-    Q_EMIT loadingPlaylistIDsChanged();
+QFuture<void> AppStore::startLoad(const Playlist &target)
+{
+    const QUuid playlistID = target.id;
+    std::shared_ptr<QPromise<void>> &waiters = m_loadWaiters[playlistID];
+    if (!waiters) {
+        waiters = std::make_shared<QPromise<void>>();
+        waiters->start();
+    }
+    const QFuture<void> finished = waiters->future();
+
+    if (!m_loadingPlaylistIDs.contains(playlistID)) {
+        m_loadingPlaylistIDs.insert(playlistID);
+        Q_EMIT loadingPlaylistIDsChanged();
+    }
     setErrorMessage(std::nullopt);
-    setStatusMessage(L("Actualizando") + QStringLiteral(" \u00AB") + target->name + QStringLiteral("\u00BB\u2026"));
+    setStatusMessage(L("Actualizando") + QStringLiteral(" \u00AB") + target.name + QStringLiteral("\u00BB\u2026"));
+    // A load already running for the playlist (one started with its settings before an edit)
+    // is superseded: its result is dropped when it arrives.
     const quint64 generation = ++m_loadGeneration[playlistID];
 
-    const QFuture<CatalogueLoad> load = target->kind == PlaylistKind::xtream ? loadXtream(*target) : loadFile(*target);
+    const QFuture<CatalogueLoad> load = target.kind == PlaylistKind::xtream ? loadXtream(target) : loadFile(target);
     whenFinished(load, this, [this, playlistID, generation](const QFuture<CatalogueLoad> &future) {
-        // The playlist was removed, or its catalogue dropped, while this load ran: its result
-        // belongs to nothing any more.
-        if (m_loadGeneration.value(playlistID) != generation) {
-            setStatusMessage(std::nullopt);
+        // The playlist was edited, removed or its catalogue dropped while this load ran: its
+        // result belongs to nothing any more, and whoever superseded it ends the load.
+        if (m_loadGeneration.value(playlistID) != generation)
             return;
-        }
-        if (m_loadingPlaylistIDs.remove(playlistID))
-            Q_EMIT loadingPlaylistIDsChanged();
-        setStatusMessage(std::nullopt);
         CatalogueLoad result = future.resultCount() ? future.result() : CatalogueLoad::failed(CatalogueLoad::givenUp());
         if (!result.succeeded()) {
             setErrorMessage(result.errorMessage());
+            endLoad(playlistID);
             return;
         }
         LoadedCatalog &catalog = *result.catalog;
-        const PlaylistContent content = catalog.content;
         storeContent(playlistID, catalog.content);
         m_parseWarnings.insert(playlistID, catalog.warnings);
         Q_EMIT parseWarningsChanged();
@@ -141,22 +178,38 @@ void AppStore::refresh(const QUuid &playlistID, bool force)
         Q_EMIT detectedFormatsChanged();
         if (m_selectedPlaylistID == playlistID) {
             m_foldedIndex = std::move(catalog.folded);
+            buildCatalogueFacts(playlistID);
             rebuildLibraries();
             recomputeVisible();
         }
-        const QString path = CatalogueCache::path(playlistID);
-        QtConcurrent::task([path, content] { CatalogueCache::write(path, content); })
-            .withPriority(TaskPriority::background)
-            .spawn(QtConcurrent::FutureResult::Ignore);
+        cacheWriter().write(CatalogueCache::path(playlistID), std::move(catalog.content));
+        endLoad(playlistID);
     });
+    return finished;
+}
+
+void AppStore::endLoad(const QUuid &playlistID)
+{
+    if (m_loadingPlaylistIDs.remove(playlistID))
+        Q_EMIT loadingPlaylistIDsChanged();
+    setStatusMessage(std::nullopt);
+    if (const std::shared_ptr<QPromise<void>> waiters = m_loadWaiters.take(playlistID))
+        waiters->finish();
+}
+
+CatalogueCacheWriter &AppStore::cacheWriter()
+{
+    if (!m_cacheWriter)
+        m_cacheWriter = std::make_shared<CatalogueCacheWriter>();
+    return *m_cacheWriter;
 }
 
 void AppStore::forgetCatalogue(const QUuid &playlistID)
 {
     ++m_loadGeneration[playlistID];
     ++m_contentGeneration[playlistID];
-    if (m_loadingPlaylistIDs.remove(playlistID))
-        Q_EMIT loadingPlaylistIDsChanged();
+    if (m_loadingPlaylistIDs.contains(playlistID))
+        endLoad(playlistID);
     if (m_content.remove(playlistID))
         Q_EMIT contentChanged();
     if (m_accountInfo.remove(playlistID))
@@ -165,4 +218,140 @@ void AppStore::forgetCatalogue(const QUuid &playlistID)
         Q_EMIT parseWarningsChanged();
     if (m_detectedFormats.remove(playlistID))
         Q_EMIT detectedFormatsChanged();
+}
+
+// --- Adding, editing, renaming and removing ----------------------------------------------------
+
+bool AppStore::keepPassword(const Playlist &playlist, const std::optional<QString> &password)
+{
+    Redaction::registerSecret(playlist.username);
+    if (!password || password->isEmpty())
+        return true;
+    Redaction::registerSecret(*password);
+    // Kept in memory whatever the keyring says, so that the playlist works until the program ends.
+    m_passwordCache.insert(playlist.id, *password);
+    if (Keychain::set(*password, playlist.idText()))
+        return true;
+    qCWarning(lcStore) << "the keyring did not take the password of a playlist";
+    return false;
+}
+
+void AppStore::addPlaylist(const Playlist &playlist, const std::optional<QString> &password)
+{
+    m_playlists.append(playlist);
+    Q_EMIT playlistsChanged();
+    const bool passwordKept = keepPassword(playlist, password);
+    savePlaylists();
+    setSelectedPlaylistID(playlist.id);
+
+    const QUuid id = playlist.id;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, passwordKept] {
+            QFuture<void> loaded = refresh(id, true);
+            // Told after the load has started, which clears the previous message.
+            if (!passwordKept)
+                setErrorMessage(L(keyringFailureText));
+            loaded.then(this, [this] { setSection(AppSection::home); });
+        },
+        Qt::QueuedConnection);
+}
+
+void AppStore::updatePlaylist(const Playlist &playlist, const std::optional<QString> &password)
+{
+    const auto found
+        = std::find_if(m_playlists.begin(), m_playlists.end(), [&playlist](const Playlist &stored) { return stored.id == playlist.id; });
+    if (found == m_playlists.end())
+        return;
+    *found = playlist;
+    Q_EMIT playlistsChanged();
+    const bool passwordKept = keepPassword(playlist, password);
+    savePlaylists();
+
+    const QUuid id = playlist.id;
+    QMetaObject::invokeMethod(
+        this,
+        [this, id, passwordKept] {
+            // A load still running was started with the old address and credentials: the new
+            // settings load now instead of waiting for the next refresh.
+            const std::optional<Playlist> edited = this->playlist(id);
+            if (edited && m_loadingPlaylistIDs.contains(id))
+                startLoad(*edited);
+            else
+                refresh(id, true);
+            if (!passwordKept)
+                setErrorMessage(L(keyringFailureText));
+        },
+        Qt::QueuedConnection);
+}
+
+void AppStore::rename(const QUuid &playlistID, const QString &name)
+{
+    const auto found
+        = std::find_if(m_playlists.begin(), m_playlists.end(), [&playlistID](const Playlist &stored) { return stored.id == playlistID; });
+    const QString trimmed = name.trimmed();
+    if (found == m_playlists.end() || trimmed.isEmpty())
+        return;
+    found->name = trimmed;
+    Q_EMIT playlistsChanged();
+    savePlaylists();
+}
+
+void AppStore::removePlaylist(const QUuid &id)
+{
+    // Only a bare file name inside the data folder is ever deleted, whatever the stored name says.
+    if (const std::optional<Playlist> removed = playlist(id)) {
+        if (const std::optional<QString> copy = localFilePath(*removed))
+            JSONStore::remove(*copy);
+    }
+    if (m_playlists.removeIf([&id](const Playlist &stored) { return stored.id == id; }) > 0)
+        Q_EMIT playlistsChanged();
+    forgetCatalogue(id);
+
+    if (m_recents.removeIf([&id](const RecentEntry &entry) { return entry.playlistID == id; }) > 0)
+        Q_EMIT recentsChanged();
+    const QString prefix = uuidText(id) + QLatin1Char('|');
+    if (m_favorites.removeIf([&prefix](const QString &key) { return key.startsWith(prefix); }) > 0)
+        Q_EMIT favoritesChanged();
+    if (m_watchLater.removeIf([&prefix](const QString &key) { return key.startsWith(prefix); }) > 0)
+        Q_EMIT watchLaterChanged();
+    saveWatchLater();
+
+    Keychain::remove(uuidText(id));
+    m_passwordCache.remove(id);
+    cacheWriter().remove(CatalogueCache::path(id));
+
+    savePlaylists();
+    saveRecents();
+    saveFavorites();
+    closeAllSlots();
+    if (m_selectedPlaylistID == id)
+        setSelectedPlaylistID(m_playlists.isEmpty() ? std::nullopt : std::optional<QUuid>(m_playlists.constFirst().id));
+    if (m_playlists.isEmpty())
+        setSection(AppSection::playlists);
+}
+
+// --- Refreshing several ------------------------------------------------------------------------
+
+void AppStore::refreshSelected(bool force)
+{
+    if (!m_selectedPlaylistID)
+        return;
+    const QUuid id = *m_selectedPlaylistID;
+    QMetaObject::invokeMethod(
+        this, [this, id, force] { refresh(id, force); }, Qt::QueuedConnection);
+}
+
+void AppStore::refreshAll()
+{
+    for (const Playlist &each : std::as_const(m_playlists)) {
+        const QUuid id = each.id;
+        QMetaObject::invokeMethod(
+            this, [this, id] { refresh(id, true); }, Qt::QueuedConnection);
+    }
+}
+
+bool AppStore::isBusy() const
+{
+    return m_isPreparing || (m_selectedPlaylistID && m_loadingPlaylistIDs.contains(*m_selectedPlaylistID));
 }
