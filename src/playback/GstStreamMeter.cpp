@@ -15,8 +15,8 @@ namespace {
 // A pause in the data longer than this is the source idling with a full buffer, not time
 // spent receiving.
 constexpr double idleGapSeconds = 1.0;
-// The observed bit rate spans this many samples (about ten seconds of ticks).
-constexpr int readingWindow = 10;
+// The observed bit rate spans about this much time, however often it is sampled.
+constexpr std::chrono::seconds readingWindow { 10 };
 
 constexpr const char *variantBitrateKey = "nabrio-variant-bitrate";
 
@@ -303,7 +303,7 @@ GstStreamMeter::GstStreamMeter(GstElement *playbin, GstElement *videoSink)
     , m_videoSink(videoSink ? GST_ELEMENT(gst_object_ref(videoSink)) : nullptr)
 {
     listenToAdaptiveDemuxers();
-    m_readings.append(Reading());
+    m_readings.append({ 0, 0, Clock::now() });
     m_handlers[0]
         = g_signal_connect_data(playbin, "source-setup", G_CALLBACK(sourceSetup), hold(m_shared), releaseClosure, GConnectFlags(0));
     m_handlers[1]
@@ -391,7 +391,7 @@ StreamMeasurements GstStreamMeter::sample()
                 g_object_unref(demuxer);
             }
         }
-        reading = { m_shared->bytes, m_shared->busySeconds };
+        reading = { m_shared->bytes, m_shared->busySeconds, Clock::now() };
         for (const std::shared_ptr<PadTrack> &track : std::as_const(m_shared->tracks)) {
             const gint64 trackUntil = track->untilNs;
             if (track->kind != PadTrack::audioVideo || trackUntil < 0)
@@ -406,10 +406,10 @@ StreamMeasurements GstStreamMeter::sample()
                 until = until ? std::min(*until, trackUntil) : trackUntil;
         }
     }
-    const Reading oldest = m_readings.constFirst();
     m_readings.append(reading);
-    if (m_readings.size() > readingWindow)
+    while (m_readings.size() > 2 && reading.at - m_readings.at(1).at >= readingWindow)
         m_readings.removeFirst();
+    const Reading oldest = m_readings.constFirst();
     const double busy = reading.busySeconds - oldest.busySeconds;
     if (reading.bytes > oldest.bytes && busy > 0)
         measurements.observedBitrate = double(reading.bytes - oldest.bytes) * 8 / busy;

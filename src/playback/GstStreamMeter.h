@@ -32,7 +32,8 @@ public:
     // Every bus message of the pipeline, in order.
     void handleMessage(GstMessage *message);
 
-    // One sample, taken once per tick: the observed bit rate spans the last ten samples.
+    // What the pipeline has reported so far; the observed bit rate spans the last ten seconds
+    // of samples.
     StreamMeasurements sample();
 
     // The formats of the streams being decoded, video first, in the order their decoders
@@ -60,6 +61,7 @@ private:
     {
         qint64 bytes = 0;
         double busySeconds = 0;
+        Clock::time_point at;
     };
-    QList<Reading> m_readings; // the last few samples, oldest first
+    QList<Reading> m_readings; // the samples of the window, oldest first
 };
