@@ -580,6 +580,7 @@ private:
     void rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded);
     // What was worked out once for the selected playlist's catalogue (AppStoreVisible.cpp).
     const CatalogueFacts *currentFacts() const;
+    bool hiddenByParental(const MediaCategory &category) const;
     // Works out the facts of the playlist's catalogue off the main thread; they are kept while the
     // playlist is selected and its catalogue unchanged.
     void buildCatalogueFacts(const QUuid &playlistID);

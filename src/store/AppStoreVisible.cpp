@@ -132,8 +132,8 @@ void AppStore::recomputeVisible()
         const CatalogueFacts *facts = currentFacts();
         const QStringList folded = facts ? facts->foldedCategoryNames.value(kindKey) : QStringList();
         for (qsizetype i = 0; i < categories.size(); ++i) {
-            const QString name = i < folded.size() ? folded.at(i) : SearchText::foldTyped(categories.at(i).name);
-            if (name.contains(key))
+            const QString name = i < folded.size() ? folded.at(i) : SearchText::fold(categories.at(i).name);
+            if (name.trimmed().contains(key))
                 filter.genreCategoryIDs.insert(categories.at(i).id);
         }
         filter.genreKey = key;
@@ -156,13 +156,15 @@ QList<MediaCategory> AppStore::currentCategories() const
     if (!hasCategories(m_section) || !content)
         return {};
     QList<MediaCategory> categories = content->categories(currentKind());
-    if (!parentalActive())
-        return categories;
-    const ParentalSettings &parental = m_settings.parental;
-    categories.removeIf([&parental](const MediaCategory &category) {
-        return parental.blockedCategoryIDs.contains(category.id) || (parental.hideAdult && ParentalSettings::looksAdult(category.name));
-    });
+    if (parentalActive())
+        categories.removeIf([this](const MediaCategory &category) { return hiddenByParental(category); });
     return categories;
+}
+
+bool AppStore::hiddenByParental(const MediaCategory &category) const
+{
+    const ParentalSettings &parental = m_settings.parental;
+    return parental.blockedCategoryIDs.contains(category.id) || (parental.hideAdult && ParentalSettings::looksAdult(category.name));
 }
 
 QList<MediaCategory> AppStore::filteredCategories() const
@@ -170,10 +172,25 @@ QList<MediaCategory> AppStore::filteredCategories() const
     const QString typed = m_categoryFilter.trimmed();
     if (typed.isEmpty())
         return currentCategories();
+    const PlaylistContent *content = currentContent();
+    if (!hasCategories(m_section) || !content)
+        return {};
+    // The same walk as currentCategories(), with the names folded once per catalogue.
     const QString key = SearchText::fold(typed);
-    QList<MediaCategory> categories = currentCategories();
-    categories.removeIf([&key](const MediaCategory &category) { return !SearchText::fold(category.name).contains(key); });
-    return categories;
+    const QList<MediaCategory> categories = content->categories(currentKind());
+    const CatalogueFacts *facts = currentFacts();
+    const QStringList folded = facts ? facts->foldedCategoryNames.value(mediaKindRaw(currentKind())) : QStringList();
+    const bool parental = parentalActive();
+    QList<MediaCategory> matching;
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const MediaCategory &category = categories.at(i);
+        if (parental && hiddenByParental(category))
+            continue;
+        const QString name = i < folded.size() ? folded.at(i) : SearchText::fold(category.name);
+        if (name.contains(key))
+            matching.append(category);
+    }
+    return matching;
 }
 
 bool AppStore::showsCategorySidebar() const

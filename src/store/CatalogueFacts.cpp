@@ -13,7 +13,7 @@ CatalogueFacts CatalogueFacts::of(const PlaylistContent &content)
             QStringList names;
             names.reserve(categories.size());
             for (const MediaCategory &category : categories)
-                names.append(SearchText::foldTyped(category.name));
+                names.append(SearchText::fold(category.name));
             facts.foldedCategoryNames.insert(key, std::move(names));
         }
         const auto found = content.itemsByKind.constFind(key);

@@ -16,8 +16,8 @@ struct CatalogueFacts
     // For each kind with items: the items' genre texts trimmed and folded, position for position
     // with the kind's items; an item without a genre has an empty text.
     QHash<QString, QStringList> foldedGenres;
-    // For each kind with categories: the category names trimmed and folded, position for
-    // position with the kind's categories.
+    // For each kind with categories: the category names folded, position for position with the
+    // kind's categories.
     QHash<QString, QStringList> foldedCategoryNames;
     // For each kind with items: the length of each item's name in characters, position for
     // position; the global search orders hits of equal score by it.

@@ -391,6 +391,10 @@ private Q_SLOTS:
 
         lockWithPIN(*store, parentalOn());
         QCOMPARE(categoryNames(store->currentCategories()), (QStringList { QStringLiteral("ACCIÓN"), QStringLiteral("Drama") }));
+        // The sidebar's filter does not bring hidden categories back.
+        store->setCategoryFilter(QStringLiteral("O"));
+        QCOMPARE(categoryNames(store->filteredCategories()), QStringList { QStringLiteral("ACCIÓN") });
+        store->setCategoryFilter(QString());
         store->setParentalUnlocked(true);
         QCOMPARE(categoryNames(store->currentCategories()), everything);
     }
