@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace JSONStore {
 
 QByteArray encode(const QJsonValue &value)
@@ -71,7 +73,11 @@ void remove(const QString &path)
 
 QString dateText(const QDateTime &date)
 {
-    QDateTime utc = date.toUTC();
+    // The text form holds the years 1 to 9999 only; outside them Qt writes an empty text, which no
+    // reader takes, and the file holding it would be lost as a whole.
+    static const QDateTime first(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    static const QDateTime last(QDate(9999, 12, 31), QTime(23, 59, 59), QTimeZone::utc());
+    QDateTime utc = date.isValid() ? std::clamp(date.toUTC(), first, last).toUTC() : date;
     utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
     return utc.toString(Qt::ISODate);
 }

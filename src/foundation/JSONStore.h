@@ -23,7 +23,8 @@ std::optional<QJsonValue> read(const QString &path);
 // Deletes the file or folder at the path; errors are ignored.
 void remove(const QString &path);
 
-// ISO 8601 text in whole seconds, UTC: "2026-03-05T10:00:00Z".
+// ISO 8601 text in whole seconds, UTC: "2026-03-05T10:00:00Z". Dates outside the years 1 to 9999 are
+// written as the nearest date inside them.
 QString dateText(const QDateTime &date);
 // Reads ISO 8601 text (with or without fractions or an offset); nothing when unreadable.
 std::optional<QDateTime> dateFromText(const QString &text);

@@ -96,6 +96,28 @@ private Q_SLOTS:
         QVERIFY(!JSONStore::dateFromText(QStringLiteral("yesterday")));
     }
 
+    // A date from outside (a sync stamp, a panel's expiry) may lie beyond what the text form holds;
+    // written as an empty text it would make the whole file that holds it unreadable.
+    void datesBeyondTheTextFormAreWrittenAtItsLimits_data()
+    {
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("year 10000") << qint64(253402300800) << "9999-12-31T23:59:59Z";
+        QTest::newRow("millions of years ahead") << qint64(9'000'000'000'000) << "9999-12-31T23:59:59Z";
+        QTest::newRow("before year 1") << qint64(-62135596801) << "0001-01-01T00:00:00Z";
+        QTest::newRow("last second of year 9999") << qint64(253402300799) << "9999-12-31T23:59:59Z";
+        QTest::newRow("first second of year 1") << qint64(-62135596800) << "0001-01-01T00:00:00Z";
+    }
+
+    void datesBeyondTheTextFormAreWrittenAtItsLimits()
+    {
+        QFETCH(qint64, seconds);
+        QFETCH(QString, expected);
+        const QString text = JSONStore::dateText(QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()));
+        QCOMPARE(text, expected);
+        QVERIFY(JSONStore::dateFromText(text));
+    }
+
     void notificationsReachTheirSignals()
     {
         auto &hub = Notifications::instance();

@@ -273,6 +273,17 @@ private Q_SLOTS:
         QCOMPARE(back->first().position, 0.0);
     }
 
+    // A watched time taken from a sync answer can lie past the year 9999.
+    void watchedTimeFarInTheFutureKeepsTheHistoryReadable()
+    {
+        RecentEntry entry = episodeEntry();
+        entry.watchedAt = QDateTime::fromSecsSinceEpoch(9'000'000'000'000, QTimeZone::utc());
+        const auto back = RecentEntry::listFromJson(reread(RecentEntry::listToJson({ episodeEntry(), entry })));
+        QVERIFY(back);
+        QCOMPARE(back->size(), 2);
+        QCOMPARE(back->at(1).watchedAt.date(), QDate(9999, 12, 31));
+    }
+
     void strippedAddressRebuildsWithAwkwardCredentials_data()
     {
         QTest::addColumn<QString>("user");
