@@ -35,26 +35,6 @@ QNetworkAccessManager *sharedNetworkManager()
     return created;
 }
 
-QString transportMessage(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return L("El servidor no contestó a tiempo. Puede estar saturado o caído.");
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-        return L("Se cortó la conexión");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return L("Tu equipo no tiene conexión a internet.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return L("El certificado del servidor no es válido");
-    default:
-        return L("No se pudo conectar con el servidor.");
-    }
-}
-
 QString tooLargeMessage(qint64 maxBytes)
 {
     return L("La lista es demasiado grande: pasa de %d MB.").replace(QLatin1StringView("%d"), QString::number(maxBytes / (1024 * 1024)));
@@ -156,13 +136,13 @@ QFuture<XtreamResult<QString>> download(const QUrl &url, const QString &userAgen
         } else if (transfer->outOfTime || reply->error() == QNetworkReply::OperationCanceledError) {
             // The idle time-out of the request ends it as "cancelled"; nobody else cancelled it.
             qCWarning(lcSources) << "list download ran out of time at" << shownAddress;
-            failure = TransportError{QNetworkReply::TimeoutError, transportMessage(QNetworkReply::TimeoutError)};
+            failure = TransportError{QNetworkReply::TimeoutError, transportErrorMessage(QNetworkReply::TimeoutError)};
         } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
             qCWarning(lcSources) << "HTTP" << status.toInt() << "from" << shownAddress;
             failure = XtreamError::http(status.toInt());
         } else if (reply->error() != QNetworkReply::NoError) {
             qCWarning(lcSources) << "list download failed:" << Redaction::redact(reply->errorString());
-            failure = TransportError{reply->error(), transportMessage(reply->error())};
+            failure = TransportError{reply->error(), transportErrorMessage(reply->error())};
         }
         if (failure) {
             promise->addResult(std::move(*failure));

@@ -421,9 +421,8 @@ QFuture<XtreamResult<QByteArray>> XtreamClient::fetch(const std::optional<QStrin
             qCWarning(lcSources) << "HTTP" << status.toInt() << "from" << shownAddress;
             result = XtreamError::http(status.toInt());
         } else if (reply->error() != QNetworkReply::NoError) {
-            const QString message = Redaction::redact(reply->errorString());
-            qCWarning(lcSources) << "request failed:" << message;
-            result = TransportError { reply->error(), message };
+            qCWarning(lcSources) << "request failed:" << Redaction::redact(reply->errorString());
+            result = TransportError { reply->error(), transportErrorMessage(reply->error()) };
         } else if (body->isEmpty()) {
             result = XtreamError::emptyResponse();
         } else {

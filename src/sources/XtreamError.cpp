@@ -21,6 +21,27 @@ QString XtreamError::message() const
     return {};
 }
 
+QString transportErrorMessage(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+    // A request's own time-out ends it as cancelled.
+    case QNetworkReply::OperationCanceledError:
+        return L("El servidor no contestó a tiempo. Puede estar saturado o caído.");
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return L("Se cortó la conexión");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return L("Tu equipo no tiene conexión a internet.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return L("El certificado del servidor no es válido");
+    default:
+        return L("No se pudo conectar con el servidor.");
+    }
+}
+
 QString failureMessage(const XtreamFailure &failure)
 {
     if (const auto *error = std::get_if<XtreamError>(&failure))

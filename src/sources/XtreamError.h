@@ -46,6 +46,10 @@ struct TransportError
     bool operator==(const TransportError &) const = default;
 };
 
+// What a failed connection tells the user, in the program's words: the network's own texts are
+// English whatever the language, and may name the address that was asked for.
+QString transportErrorMessage(QNetworkReply::NetworkError error);
+
 using XtreamFailure = std::variant<XtreamError, TransportError>;
 
 QString failureMessage(const XtreamFailure &failure);

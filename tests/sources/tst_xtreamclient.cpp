@@ -366,6 +366,7 @@ private Q_SLOTS:
         QVERIFY(!result.hasValue());
         QVERIFY(result.transportError());
         QCOMPARE(result.transportError()->code, QNetworkReply::ConnectionRefusedError);
+        QCOMPARE(result.errorMessage(), QStringLiteral("No se pudo conectar con el servidor."));
         QVERIFY(!captured.isEmpty());
         const QString encodedSecret = QString::fromLatin1(QUrl::toPercentEncoding(secret));
         for (const QString &text : captured + QStringList { result.errorMessage() }) {
@@ -386,6 +387,7 @@ private Q_SLOTS:
         const auto result = run(client.liveStreams());
         QVERIFY(result.transportError());
         QCOMPARE(result.transportError()->code, QNetworkReply::OperationCanceledError);
+        QCOMPARE(result.errorMessage(), QStringLiteral("El servidor no contestó a tiempo. Puede estar saturado o caído."));
     }
 
     void unusableBaseAddressFailsBeforeAnyRequest()
