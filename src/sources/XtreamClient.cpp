@@ -403,8 +403,11 @@ QFuture<XtreamResult<QByteArray>> XtreamClient::fetch(const std::optional<QStrin
         if (available <= 0)
             return;
         if (body->isEmpty()) {
+            // The announced length is the server's word: trusted only up to a size that real
+            // catalogues stay within, so a false one cannot take the memory. Longer bodies grow.
+            constexpr qint64 largestReservation = 256 * 1024 * 1024;
             const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            body->reserve(qMax(announced, available) + XtreamResponses::parserPadding());
+            body->reserve(qMin(qMax(announced, available), largestReservation) + XtreamResponses::parserPadding());
         }
         const qsizetype start = body->size();
         body->resize(start + available);

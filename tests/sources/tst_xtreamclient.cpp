@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -388,6 +390,30 @@ private Q_SLOTS:
         QVERIFY(result.transportError());
         QCOMPARE(result.transportError()->code, QNetworkReply::OperationCanceledError);
         QCOMPARE(result.errorMessage(), QStringLiteral("El servidor no contestó a tiempo. Puede estar saturado o caído."));
+    }
+
+    // The announced length comes from the server: a false one must not decide how much memory is taken.
+    void answerAnnouncingAnAbsurdLengthDoesNotTakeTheMemory()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 999999999999999\r\n\r\n[]");
+                socket->disconnectFromHost();
+            });
+        });
+        const QUrl base(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        const XtreamClient client(XtreamCredentials { base, user, password }, QStringLiteral("TestAgent/1.0"));
+        // The network layer ends such an answer as a cut connection, or now and then as the
+        // body it got; either way the request ends.
+        const auto result = run(client.movies());
+        if (result.hasValue())
+            QVERIFY(result.value().isEmpty());
+        else
+            QCOMPARE(result.errorMessage(), QStringLiteral("Se cortó la conexión"));
     }
 
     void unusableBaseAddressFailsBeforeAnyRequest()
