@@ -877,17 +877,22 @@ Status readEPGResponse(od::value value, RawEPGResponse &out)
 template <typename Read> bool readDocument(QByteArray &body, Read &&read)
 {
     const qsizetype padding = XtreamResponses::parserPadding();
-    body.reserve(body.size() + padding);
     od::parser parser;
     od::document document;
-    simdjson::error_code error
-        = parser.iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()), size_t(body.size() + padding))).get(document);
+    const auto iterate = [&] {
+        body.reserve(body.size() + padding);
+        // A byte order mark before the answer (PHP files saved with one) is no part of the JSON.
+        const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        return parser
+            .iterate(simdjson::padded_string_view(
+                body.constData() + skipped, size_t(body.size() - skipped), size_t(body.size() - skipped + padding)))
+            .get(document);
+    };
+    simdjson::error_code error = iterate();
     if (error == simdjson::UTF8_ERROR) {
         // The whole body is checked before any value is read, so nothing was visited yet.
         body = QString::fromUtf8(body).toUtf8();
-        body.reserve(body.size() + padding);
-        error = parser.iterate(simdjson::padded_string_view(body.constData(), size_t(body.size()), size_t(body.size() + padding)))
-                    .get(document);
+        error = iterate();
     }
     if (error)
         return false;

@@ -350,6 +350,16 @@ private Q_SLOTS:
         QCOMPARE(read.at(1).name, QStringLiteral("Otro"));
     }
 
+    // Panels written in PHP sometimes put a UTF-8 byte order mark before their answer.
+    void readsAnswersThatBeginWithAByteOrderMark()
+    {
+        QCOMPARE(categories("\xEF\xBB\xBF[{\"category_id\":\"1\",\"category_name\":\"A\"}]").size(), 1);
+        const auto answer = XtreamResponses::readAuthResponse("\xEF\xBB\xBF{\"user_info\":{\"auth\":1,\"status\":\"Active\"}}");
+        QVERIFY(answer && answer->userInfo);
+        QCOMPARE(answer->userInfo->status, std::optional<QString>(QStringLiteral("Active")));
+        QVERIFY(!XtreamResponses::readAuthResponse("\xEF\xBB{\"user_info\":{}}"));
+    }
+
     void toleratesBlanksAroundTheAnswer() { QCOMPARE(categories(" \n [{\"category_id\":\"1\",\"category_name\":\"A\"}] \r\n").size(), 1); }
 
     void readsEpisodesKeyedBySeasonOrAsArrays()
