@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -121,11 +122,22 @@ void writeList(const QString &path, int entries)
     file.write(chunk);
 }
 
+// Processor time of this thread in milliseconds, kernel time (page faults) included. On a busy
+// machine it stays close to what one free core would take, where the wall clock does not.
+qint64 threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 struct Timing
 {
     qint64 readAndCount = 0;
+    qint64 readAndCountCpu = 0;
     qint64 decode = 0;
     qint64 parse = 0;
+    qint64 parseCpu = 0;
     qsizetype items = 0;
     qsizetype lines = 0;
 };
@@ -136,6 +148,7 @@ Timing timeList(const QString &path)
     QElapsedTimer timer;
 
     timer.start();
+    qint64 cpu = threadMilliseconds();
     {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -143,6 +156,7 @@ Timing timeList(const QString &path)
         timing.lines = std::count(bytes.cbegin(), bytes.cend(), '\n');
     }
     timing.readAndCount = timer.elapsed();
+    timing.readAndCountCpu = threadMilliseconds() - cpu;
 
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -151,8 +165,10 @@ Timing timeList(const QString &path)
     timing.decode = timer.elapsed();
 
     timer.restart();
+    cpu = threadMilliseconds();
     const PlaylistParseResult result = PlaylistParser::parse(text, PlaylistFormat::automatic);
     timing.parse = timer.elapsed();
+    timing.parseCpu = threadMilliseconds() - cpu;
     timing.items = result.items.size();
     return timing;
 }
@@ -170,10 +186,12 @@ int runGenerated()
             if (run == 0 || timing.parse < best.parse)
                 best = timing;
         }
-        std::printf("entries=%d bytes=%lld lines=%lld read+count=%lldms decode=%lldms parse=%lldms items=%lld parse/read=%.1fx\n",
-                    entries, qlonglong(bytes), qlonglong(best.lines), qlonglong(best.readAndCount), qlonglong(best.decode),
-                    qlonglong(best.parse), qlonglong(best.items),
-                    double(best.parse) / double(std::max<qint64>(1, best.readAndCount)));
+        std::printf("entries=%d bytes=%lld lines=%lld items=%lld read+count=%lldms (cpu %lldms) decode=%lldms parse=%lldms (cpu %lldms) "
+                    "parse/read=%.1fx (cpu %.1fx)\n",
+                    entries, qlonglong(bytes), qlonglong(best.lines), qlonglong(best.items), qlonglong(best.readAndCount),
+                    qlonglong(best.readAndCountCpu), qlonglong(best.decode), qlonglong(best.parse), qlonglong(best.parseCpu),
+                    double(best.parse) / double(std::max<qint64>(1, best.readAndCount)),
+                    double(best.parseCpu) / double(std::max<qint64>(1, best.readAndCountCpu)));
         std::fflush(stdout);
     }
     return 0;

@@ -109,7 +109,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
             return;
         }
         const QString decoded = percentDecoded(fields->address).value_or(fields->address.toString());
-        const std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(decoded);
+        const std::optional<PlaylistEntries::Address> address = maker.addresses.address(decoded);
         if (!address) {
             ++rejected;
             return;

@@ -314,7 +314,7 @@ private:
     {
         const Lookup lookup(object);
         if (const std::optional<QString> addressText = lookup.firstString(urlKeys)) {
-            if (const std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(*addressText)) {
+            if (const std::optional<PlaylistEntries::Address> address = m_maker.addresses.address(*addressText)) {
                 itemFromObject(lookup, *address, group);
                 return;
             }
@@ -329,7 +329,7 @@ private:
             text = field.value.get_string().value_unsafe();
             if (!asciiCaselessStartsWith(text, "http"))
                 continue;
-            const std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(fromUtf8(text));
+            const std::optional<PlaylistEntries::Address> address = m_maker.addresses.address(fromUtf8(text));
             if (!address)
                 continue;
             itemFromNamedAddress(fromUtf8(field.key), *address, group);
@@ -371,7 +371,7 @@ private:
 
         MediaItem item = m_maker.item(*kind, name, address, groupTexts(group));
         if (const std::optional<QString> logo = lookup.firstString(logoKeys))
-            item.logo = PlaylistParser::makeURL(*logo);
+            item.logo = m_maker.addresses.url(*logo);
         item.epgChannelID = lookup.firstString(epgIDKeys);
         item.number = lookup.firstInt(numberKeys);
         item.rating = lookup.firstDouble(ratingKeys);

@@ -174,7 +174,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
             return;
         }
 
-        const std::optional<PlaylistEntries::Address> address = PlaylistEntries::parseAddress(line);
+        const std::optional<PlaylistEntries::Address> address = maker.addresses.address(line);
         if (!address) {
             ++rejected;
             pending.clear();
@@ -199,7 +199,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
         if (pending.tvgLogo.present) {
             const QStringView logo = trimmed(pending.tvgLogo.value);
             if (!logo.isEmpty()) {
-                item.logo = PlaylistEntries::makeURL(logo);
+                item.logo = maker.addresses.url(logo);
             }
         }
         if (pending.tvgID.present)

@@ -2,6 +2,8 @@
 
 #include "sources/PlaylistText.h"
 
+#include <array>
+
 namespace PlaylistEntries {
 
 namespace {
@@ -31,21 +33,23 @@ bool hasScheme(QStringView text)
 // differs in how it repairs those characters), and it is quicker.
 bool holdsOnlyAddressCharacters(QStringView text)
 {
+    // ASCII characters that may stand in an address as they are ("%" is checked apart).
+    static constexpr auto plain = [] {
+        std::array<bool, 128> table{};
+        for (int c = 0x21; c < 0x7F; ++c)
+            table[c] = true;
+        for (const char c : {'"', '<', '>', '\\', '^', '`', '{', '|', '}', '%'})
+            table[uchar(c)] = false;
+        return table;
+    }();
     const qsizetype size = text.size();
+    const char16_t *characters = text.utf16();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c <= 0x20 || c == 0x7F)
+        const char16_t c = characters[i];
+        if (c >= 0x80 || plain[c])
+            continue;
+        if (c != u'%' || i + 2 >= size || !PlaylistText::isHexDigit(characters[i + 1]) || !PlaylistText::isHexDigit(characters[i + 2]))
             return false;
-        switch (c) {
-        case u'"': case u'<': case u'>': case u'\\': case u'^': case u'`': case u'{': case u'|': case u'}':
-            return false;
-        case u'%':
-            if (i + 2 >= size || !PlaylistText::isHexDigit(text[i + 1].unicode()) || !PlaylistText::isHexDigit(text[i + 2].unicode()))
-                return false;
-            break;
-        default:
-            break;
-        }
     }
     return true;
 }
@@ -99,17 +103,84 @@ QLatin1StringView kindWord(MediaKind kind)
     return QLatin1StringView("live");
 }
 
+// Where the parts of an address stand in its text.
+struct AddressParts
+{
+    QStringView origin; // "scheme://authority"
+    QStringView path;
+    std::optional<QStringView> query;
+    std::optional<QStringView> fragment;
+};
+
+// Only for addresses with an authority ("scheme://…"); `text` begins with a scheme.
+std::optional<AddressParts> splitAddress(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0 || text.size() < colon + 3 || text[colon + 1] != u'/' || text[colon + 2] != u'/')
+        return std::nullopt;
+    qsizetype pathStart = colon + 3;
+    while (pathStart < text.size() && text[pathStart] != u'/' && text[pathStart] != u'?' && text[pathStart] != u'#')
+        ++pathStart;
+    if (pathStart == colon + 3)
+        return std::nullopt;
+    AddressParts parts;
+    parts.origin = text.first(pathStart);
+    const qsizetype hash = text.indexOf(u'#', pathStart);
+    const QStringView beforeFragment = hash < 0 ? text : text.first(hash);
+    if (hash >= 0)
+        parts.fragment = text.sliced(hash + 1);
+    const qsizetype question = beforeFragment.indexOf(u'?', pathStart);
+    if (question >= 0)
+        parts.query = beforeFragment.sliced(question + 1);
+    parts.path = beforeFragment.sliced(pathStart, (question >= 0 ? question : beforeFragment.size()) - pathStart);
+    return parts;
+}
+
+// A present but empty part stays present: "…?" differs from "…".
+QString presentText(QStringView part)
+{
+    return part.isEmpty() ? QStringLiteral("") : part.toString();
+}
+
 } // namespace
 
-namespace {
+std::optional<QUrl> AddressReader::fromKnownOrigin(QStringView address)
+{
+    const std::optional<AddressParts> parts = splitAddress(address);
+    if (!parts)
+        return std::nullopt;
+    auto known = m_origins.find(parts->origin);
+    if (known == m_origins.end()) {
+        if (m_origins.size() >= maxOrigins)
+            return std::nullopt;
+        QUrl origin(parts->origin.toString(), QUrl::TolerantMode);
+        if (!origin.isValid() || !origin.path().isEmpty())
+            return std::nullopt;
+        m_originTexts.push_back(parts->origin.toString());
+        known = m_origins.emplace(QStringView(m_originTexts.back()), origin).first;
+    }
+    QUrl url = known->second;
+    url.setPath(parts->path.toString(), QUrl::TolerantMode);
+    if (parts->query)
+        url.setQuery(presentText(*parts->query), QUrl::TolerantMode);
+    if (parts->fragment)
+        url.setFragment(presentText(*parts->fragment), QUrl::TolerantMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
 
-// The address, and the text it was read from (the given one, or its percent-encoded form).
-std::optional<QUrl> readAddress(QStringView address, QString *encodedText)
+std::optional<QUrl> AddressReader::read(QStringView address, QString *encodedText)
 {
     // Percent-encoding leaves a scheme as it is, so without one neither attempt can succeed.
     if (!hasScheme(address))
         return std::nullopt;
-    QUrl url(address.toString(), holdsOnlyAddressCharacters(address) ? QUrl::TolerantMode : QUrl::StrictMode);
+    const bool plain = holdsOnlyAddressCharacters(address);
+    if (plain) {
+        if (std::optional<QUrl> url = fromKnownOrigin(address))
+            return url;
+    }
+    QUrl url(address.toString(), plain ? QUrl::TolerantMode : QUrl::StrictMode);
     if (url.isValid())
         return url;
     QString encoded = fragmentEncoded(address);
@@ -121,21 +192,29 @@ std::optional<QUrl> readAddress(QStringView address, QString *encodedText)
     return url;
 }
 
-} // namespace
+std::optional<QUrl> AddressReader::url(QStringView text)
+{
+    return read(PlaylistText::trimmed(text), nullptr);
+}
+
+std::optional<Address> AddressReader::address(QStringView text)
+{
+    const QStringView address = PlaylistText::trimmed(text);
+    QString encoded;
+    std::optional<QUrl> url = read(address, &encoded);
+    if (!url)
+        return std::nullopt;
+    return Address{std::move(*url), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
+}
 
 std::optional<QUrl> makeURL(QStringView text)
 {
-    return readAddress(PlaylistText::trimmed(text), nullptr);
+    return AddressReader().url(text);
 }
 
 std::optional<Address> parseAddress(QStringView text)
 {
-    const QStringView address = PlaylistText::trimmed(text);
-    QString encoded;
-    std::optional<QUrl> url = readAddress(address, &encoded);
-    if (!url)
-        return std::nullopt;
-    return Address{std::move(*url), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
+    return AddressReader().address(text);
 }
 
 const GroupTexts &Maker::group(QStringView groupName)

@@ -23,9 +23,34 @@ struct Address
     QString path;
 };
 
-// `PlaylistParser::makeURL`.
+// Reads the addresses of one list. Parsing an address's scheme and host is most of the cost of
+// reading it, and a list holds thousands of addresses on a handful of servers: the reader keeps
+// each server's part once and only parses what follows it.
+class AddressReader
+{
+public:
+    // `PlaylistParser::makeURL`.
+    std::optional<QUrl> url(QStringView text);
+    // The same, also handing back the path of the address it made.
+    std::optional<Address> address(QStringView text);
+
+private:
+    struct ViewHash
+    {
+        size_t operator()(QStringView view) const noexcept { return qHash(view); }
+    };
+    // Beyond this many servers a list is not one that repeats them.
+    static constexpr size_t maxOrigins = 1024;
+
+    std::optional<QUrl> read(QStringView address, QString *encodedText);
+    std::optional<QUrl> fromKnownOrigin(QStringView address);
+
+    std::deque<QString> m_originTexts;
+    std::unordered_map<QStringView, QUrl, ViewHash> m_origins;
+};
+
+// One-off forms of the reader's two operations.
 std::optional<QUrl> makeURL(QStringView text);
-// The same, also handing back the path of the address it made.
 std::optional<Address> parseAddress(QStringView text);
 
 struct GroupTexts
@@ -37,6 +62,8 @@ struct GroupTexts
 class Maker
 {
 public:
+    AddressReader addresses;
+
     // The next entry number (1 for the first entry accepted).
     qsizetype next() { return ++m_counter; }
     qsizetype counter() const { return m_counter; }

@@ -26,19 +26,19 @@ QString readText(const QString &path)
 }
 
 // Lines that are neither blank nor directives: what the M3U reader treats as addresses.
-qsizetype addressLines(const QString &text)
+QStringList addressLines(const QString &text)
 {
     static const QRegularExpression lineBreak(u"\r\n|\r|\n"_s);
-    qsizetype count = 0;
+    QStringList lines;
     QString body = text;
     if (body.startsWith(QChar(0xFEFF)))
         body.remove(0, 1);
     for (const QString &line : body.split(lineBreak)) {
         const QString trimmed = line.trimmed();
         if (!trimmed.isEmpty() && !trimmed.startsWith(u'#'))
-            ++count;
+            lines.append(trimmed);
     }
-    return count;
+    return lines;
 }
 
 QStringList listFiles(const QString &folder, const QStringList &nameFilters)
@@ -101,7 +101,22 @@ private Q_SLOTS:
         const QString text = readText(path);
         PlaylistReadStats stats;
         const PlaylistParseResult result = M3UParser::parse(text, &stats);
-        QCOMPARE(result.items.size() + stats.rejected, addressLines(text));
+        const QStringList lines = addressLines(text);
+        QCOMPARE(result.items.size() + stats.rejected, lines.size());
+
+        // Each entry's address is its line read on its own, and a line that is a valid address
+        // as written is read exactly as Qt reads it.
+        qsizetype next = 0;
+        for (const QString &line : lines) {
+            const std::optional<QUrl> url = PlaylistParser::makeURL(line);
+            if (!url)
+                continue;
+            QCOMPARE(result.items.at(next++).directURL, url);
+            const QUrl strict(line, QUrl::StrictMode);
+            if (strict.isValid())
+                QCOMPARE(*url, strict);
+        }
+        QCOMPARE(next, result.items.size());
     }
 
     void readsKnownListsExactly_data()
