@@ -1,5 +1,8 @@
 #include "FuzzChecks.h"
 #include "sources/M3UParser.h"
+#include "sources/PlaylistEntries.h"
+
+#include <QRegularExpression>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -11,10 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)M3UParser::parseAttributes(text);
     (void)M3UParser::displayTitle(text);
     (void)PlaylistParser::xtreamCredentials(text);
-    // An address that parses strictly is read exactly as written.
-    const QString trimmed = text.trimmed();
-    const QUrl strict(trimmed, QUrl::StrictMode);
-    if (strict.isValid() && !strict.scheme().isEmpty() && !trimmed.isEmpty())
-        FuzzChecks::require(PlaylistParser::makeURL(text) == strict);
+    // An address that parses strictly is read exactly as written, also when the reader already
+    // knows its server from an earlier line.
+    PlaylistEntries::AddressReader reader;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &line : text.split(lineBreak)) {
+        const QString trimmed = line.trimmed();
+        const QUrl strict(trimmed, QUrl::StrictMode);
+        if (!trimmed.isEmpty() && strict.isValid() && !strict.scheme().isEmpty())
+            FuzzChecks::require(reader.url(line) == strict);
+    }
     return 0;
 }
