@@ -23,15 +23,6 @@ int hexValue(char16_t c)
     return -1;
 }
 
-bool matchesCaselessAt(QStringView text, qsizetype at, QLatin1StringView ascii)
-{
-    for (qsizetype k = 0; k < ascii.size(); ++k) {
-        if (folded(text[at + k].unicode()) != folded(char16_t(uchar(ascii[k].toLatin1()))))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 const char16_t *lineEnd(const char16_t *p, const char16_t *end)
@@ -52,16 +43,6 @@ const char16_t *lineEnd(const char16_t *p, const char16_t *end)
     while (p < end && *p != u'\n' && *p != u'\r')
         ++p;
     return p;
-}
-
-bool startsWithCaseless(QStringView text, QLatin1StringView asciiPrefix)
-{
-    return text.size() >= asciiPrefix.size() && matchesCaselessAt(text, 0, asciiPrefix);
-}
-
-bool equalsCaseless(QStringView text, QLatin1StringView ascii)
-{
-    return text.size() == ascii.size() && matchesCaselessAt(text, 0, ascii);
 }
 
 bool containsCaseless(QStringView text, QLatin1StringView asciiNeedle)

@@ -72,9 +72,27 @@ void forEachLine(QStringView text, LineFunction &&line)
     }
 }
 
+// True when the ASCII text stands at `at`, ignoring the case of letters.
+inline bool matchesCaselessAt(QStringView text, qsizetype at, QLatin1StringView ascii)
+{
+    for (qsizetype k = 0; k < ascii.size(); ++k) {
+        if (folded(text[at + k].unicode()) != folded(char16_t(uchar(ascii[k].toLatin1()))))
+            return false;
+    }
+    return true;
+}
+
 // True when the text begins with the ASCII prefix, ignoring the case of letters.
-bool startsWithCaseless(QStringView text, QLatin1StringView asciiPrefix);
-bool equalsCaseless(QStringView text, QLatin1StringView ascii);
+inline bool startsWithCaseless(QStringView text, QLatin1StringView asciiPrefix)
+{
+    return text.size() >= asciiPrefix.size() && matchesCaselessAt(text, 0, asciiPrefix);
+}
+
+inline bool equalsCaseless(QStringView text, QLatin1StringView ascii)
+{
+    return text.size() == ascii.size() && matchesCaselessAt(text, 0, ascii);
+}
+
 // True when the ASCII needle occurs anywhere in the text, ignoring the case of letters.
 bool containsCaseless(QStringView text, QLatin1StringView asciiNeedle);
 
