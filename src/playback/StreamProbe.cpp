@@ -21,11 +21,13 @@ bool isRedirect(int status)
 }
 
 // Network, proxy and protocol failures, as opposed to the HTTP error statuses (content and
-// server errors), which Qt also reports as errors.
-bool isTransportFailure(QNetworkReply::NetworkError error)
+// server errors), which Qt also reports as errors. Qt reports 400 and 418 as a protocol error
+// of its own, so that one is the answer's status too once an error status has arrived.
+bool isTransportFailure(QNetworkReply::NetworkError error, bool errorStatusArrived)
 {
     const bool httpStatus = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError)
+        || (errorStatusArrived && error == QNetworkReply::ProtocolInvalidOperationError);
     return error != QNetworkReply::NoError && !httpStatus;
 }
 
@@ -112,7 +114,8 @@ private:
         if (m_done)
             return;
         const QNetworkReply::NetworkError error = m_reply->error();
-        if (isTransportFailure(error)) {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (isTransportFailure(error, status > 399)) {
             failWith(StreamProbe::transportCode(error), m_reply->errorString());
             return;
         }

@@ -133,6 +133,8 @@ private Q_SLOTS:
         QTest::newRow("500 latin-1") << 500 << QByteArray("Error del servidor: conexi\xf3n perdida")
                                      << "Error del servidor: conexión perdida";
         QTest::newRow("503 plain text") << 503 << QByteArray("  Service\tUnavailable \r\n") << "Service Unavailable";
+        // Qt reports 400 as a protocol error, not as a content error: it is still the server's answer.
+        QTest::newRow("400 short body") << 400 << QByteArray("<p>bad request</p>") << "bad request";
     }
 
     void errorAnswersKeepACleanedExcerpt()
