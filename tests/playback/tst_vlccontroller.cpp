@@ -110,6 +110,15 @@ class VLCControllerTest : public QObject
         }
     }
 
+    // The player reports an error for what it plays.
+    void failPlayback()
+    {
+        controller().puente()->errorEncountered();
+        player().playerState = VLCPlayerState::ended;
+        player().playing = false;
+        tick();
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -123,15 +132,6 @@ private Q_SLOTS:
         m_services.probe.statusCode = 404;
         m_services.probe.statusText = QStringLiteral("Not Found");
         controller().setServices(m_services.services());
-    }
-
-    // The player reports an error for what it plays.
-    void failPlayback()
-    {
-        controller().puente()->errorEncountered();
-        player().playerState = VLCPlayerState::ended;
-        player().playing = false;
-        tick();
     }
 
     void cleanup()
