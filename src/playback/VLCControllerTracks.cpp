@@ -174,6 +174,10 @@ void VLCController::measureFluidity(StreamStats &stats, bool playing)
     const double advance = m_position - m_lastSamplePosition;
     if (advance < -0.5 || advance > 3 * seconds + 1) {
         m_rateWindow.clear();
+        // Whoever jumped (the resume, a picture-in-picture seek, libVLC itself), bytes read before the jump
+        // say nothing about the buffer after it: the estimate starts again, as after seek().
+        m_cacheBaselineBytes = 0;
+        m_cacheBaselinePosition = 0;
         return record();
     }
     if (!playing)

@@ -698,6 +698,7 @@ private Q_SLOTS:
         player().readBytes = 12000000;
         player().timeMs = 15000;
         player().advance(500);
+        m_clock += 4500;
         tick(); // position 15.5, 5 s later
         QCOMPARE(controller().stats().bufferedSeconds, 5.0);
 
@@ -710,6 +711,30 @@ private Q_SLOTS:
         play();
         QCOMPARE(controller().stats().bufferedSeconds, 35.0);
         QCOMPARE(m_services.bitrateQuestions, 1);
+    }
+
+    void jumpOfTheResumeStartsTheBufferEstimateAgain()
+    {
+        m_services.requiredMbps = 8.0;
+        controller().setServices(m_services.services());
+        PlaybackRequest movie = request();
+        movie.resumeAt = 600;
+        controller().load(movie);
+        // The length is known while opening, so the file's bit rate is known before playback starts.
+        player().lengthMs = 3600000;
+        tick();
+        QTRY_COMPARE(controller().stats().indicatedBitrate, 8000000.0);
+        player().readBytes = 1000000;
+        play(); // position 0.5: the baseline, then the jump to the resume position
+        QCOMPARE(player().positions, QList<double> { 600.0 / 3600 });
+        player().timeMs = 600000;
+        player().readBytes = 2000000;
+        play(); // libVLC reports the jump
+        player().readBytes = 3000000;
+        play(); // position 601: the new baseline
+        player().readBytes = 6000000;
+        play(); // 0.5 s played, 3,000,000 bytes read since
+        QCOMPARE(controller().stats().bufferedSeconds, 2.5);
     }
 
     void fileBitrateIsAskedAtMostTwicePerLoad()
