@@ -96,6 +96,8 @@ void AppStore::observeSettings(const AppSettings &previous)
         Localized::setCurrent(m_settings.language);
         ++m_languageRevision;
         Q_EMIT languageRevisionChanged();
+        // The continue-watching cards carry texts of the store's own making ("Vas por T2E5").
+        rebuildLibraries();
     }
 }
 

@@ -187,7 +187,6 @@ private Q_SLOTS:
         AppSettings english = store->settings();
         english.language = AppLanguage::english;
         store->setSettings(english);
-        store->rebuildLibraries();
         QCOMPARE(store->recentListModel()->items().constFirst().groupTitle, std::optional<QString>(QStringLiteral("You're on S2E5")));
     }
 
