@@ -99,6 +99,8 @@ void AppStore::observeSettings(const AppSettings &previous)
         // The continue-watching cards carry texts of the store's own making ("Vas por T2E5").
         rebuildLibraries();
     }
+    if (m_settings.parental != previous.parental)
+        parentalChanged();
 }
 
 void AppStore::applyAppearance()
@@ -286,7 +288,8 @@ void AppStore::setShowSidePanel(bool on)
 
 void AppStore::setParentalUnlocked(bool on)
 {
-    assign(m_parentalUnlocked, on, &AppStore::parentalUnlockedChanged);
+    if (assign(m_parentalUnlocked, on, &AppStore::parentalUnlockedChanged))
+        parentalChanged();
 }
 
 void AppStore::setPinRequest(const std::optional<PINRequest> &request)

@@ -529,6 +529,8 @@ private:
     void sectionChanged(AppSection previous);
     void groupChanged(SectionGroup previous);
     void playlistChanged();
+    // Parental control was switched, opened, locked or given other settings or a PIN.
+    void parentalChanged();
 
     // The search pipeline.
     void startSearchPipeline();

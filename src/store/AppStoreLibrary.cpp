@@ -365,7 +365,16 @@ int AppStore::watchedCount(const QList<Episode> &episodes) const
 
 void AppStore::setHasParentalPIN(bool has)
 {
-    assign(m_hasParentalPIN, has, &AppStore::hasParentalPINChanged);
+    if (assign(m_hasParentalPIN, has, &AppStore::hasParentalPINChanged))
+        parentalChanged();
+}
+
+void AppStore::parentalChanged()
+{
+    // The home rows leave out what parental control hides, and are cut to their length after
+    // that; they are worked out again with the block set, whoever changed the lock or its settings.
+    rebuildLibraries();
+    recomputeVisible();
 }
 
 void AppStore::removeParentalPIN()

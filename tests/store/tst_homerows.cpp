@@ -74,6 +74,22 @@ class HomeRowsTest : public QObject
 
     static int thisYear() { return QDate::currentDate().year(); }
 
+    // 25 rated movies in this year's premieres; the five newest and best rated are in a category
+    // that parental control blocks.
+    static PlaylistContent parentalCatalogue()
+    {
+        QList<MediaItem> items;
+        for (int i = 1; i <= 25; ++i) {
+            const bool blocked = i > 20;
+            items.append(rated(
+                added(movie(QString::number(i), QStringLiteral("M%1").arg(i)), i, blocked ? QStringLiteral("adult") : QStringLiteral("7")),
+                i));
+        }
+        return withCategories(catalogue(items),
+            { category(MediaKind::movie, QStringLiteral("7"), QStringLiteral("Estrenos %1").arg(thisYear())),
+                category(MediaKind::movie, QStringLiteral("adult"), QStringLiteral("Estrenos %1 adultos").arg(thisYear())) });
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -463,17 +479,7 @@ private Q_SLOTS:
 
     void parentalControlKeepsHiddenTitlesOffTheHomeRows()
     {
-        QList<MediaItem> items;
-        for (int i = 1; i <= 25; ++i) {
-            // The five newest and best rated are in a blocked category.
-            const bool blocked = i > 20;
-            items.append(rated(
-                added(movie(QString::number(i), QStringLiteral("M%1").arg(i)), i, blocked ? QStringLiteral("adult") : QStringLiteral("7")),
-                i));
-        }
-        const PlaylistContent content = withCategories(catalogue(items),
-            { category(MediaKind::movie, QStringLiteral("7"), QStringLiteral("Estrenos %1").arg(thisYear())),
-                category(MediaKind::movie, QStringLiteral("adult"), QStringLiteral("Estrenos %1 adultos").arg(thisYear())) });
+        const PlaylistContent content = parentalCatalogue();
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         writeFile(QStringLiteral("favorites.json"), QJsonDocument(QJsonArray { key(panel.id, QStringLiteral("movie-25")) }).toJson());
         writeHistory({ historyEntry(panel.id, QStringLiteral("movie-24"), QStringLiteral("M24"), 10, 100, 3600) });
@@ -507,6 +513,36 @@ private Q_SLOTS:
         store->rebuildLibraries();
         QCOMPARE(store->latestMoviesModel()->items().constFirst().id, QStringLiteral("movie-25"));
         QVERIFY(hasBlocked(store->suggestedMoviesModel()->items()));
+    }
+
+    void everyChangeOfParentalControlReachesTheHomeRows()
+    {
+        Store store(parentalCatalogue());
+        Keychain::set(QStringLiteral("1234"), QString::fromLatin1(Keychain::parentalPinAccount));
+        store->setHasParentalPIN(true);
+        const auto newest = [&store] { return store->latestMoviesModel()->items().constFirst().id; };
+        QCOMPARE(newest(), QStringLiteral("movie-25"));
+
+        // What the parental settings do after each change: the set and the grid, nothing else.
+        AppSettings settings = store->settings();
+        settings.parental.enabled = true;
+        settings.parental.blockedCategoryIDs = { QStringLiteral("adult") };
+        store->setSettings(settings);
+        store->rebuildBlocked();
+        store->recomputeVisible();
+        QCOMPARE(newest(), QStringLiteral("movie-20"));
+
+        // Opened with the PIN, and the rows rebuilt meanwhile (a title played, a favourite).
+        store->setParentalUnlocked(true);
+        store->rebuildLibraries();
+        QCOMPARE(newest(), QStringLiteral("movie-25"));
+
+        // Locked again, by hand: the child in front of the screen sees none of it.
+        store->lockParental();
+        QCOMPARE(newest(), QStringLiteral("movie-20"));
+
+        store->removeParentalPIN();
+        QCOMPARE(newest(), QStringLiteral("movie-25"));
     }
 };
 
