@@ -174,7 +174,8 @@ void AppStore::playlistChanged()
     setSelectedCategoryID(PlaylistContent::allCategoriesID);
     setOpenedItem(std::nullopt);
     m_foldedIndex.clear();
-    m_visibleItems->setItems({});
+    // The count and the cut of the list go with it: they belonged to the other playlist's list.
+    setVisibleResult({}, false, 0);
     closeAllSlots();
     if (!m_selectedPlaylistID)
         return;

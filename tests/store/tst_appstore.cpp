@@ -408,6 +408,29 @@ private Q_SLOTS:
             QCOMPARE(slot, std::nullopt);
     }
 
+    void anotherPlaylistDoesNotInheritTheCountOfTheList()
+    {
+        writeFile(QStringLiteral("playlists.json"), QJsonDocument(twoPlaylists()).toJson());
+        AppStore store;
+        const QUuid first = store.playlists().at(0).id;
+        const QUuid second = store.playlists().at(1).id;
+        QTRY_VERIFY(!store.isPreparing());
+        QList<MediaItem> channels;
+        for (int i = 0; i < 901; ++i)
+            channels.append(item(MediaKind::live, QString::number(i), QStringLiteral("Canal %1").arg(i)));
+        AppStoreTestAccess::storeContent(store, first, catalogue(channels));
+        store.setSection(AppSection::live);
+        store.recomputeVisible();
+        QCOMPARE(store.totalMatching(), 901);
+        QVERIFY(store.visibleTruncated());
+
+        // The second one has nothing to show yet (no cache file; its panel does not answer).
+        store.setSelectedPlaylistID(second);
+        QVERIFY(store.visibleItems().isEmpty());
+        QCOMPARE(store.totalMatching(), 0);
+        QVERIFY(!store.visibleTruncated());
+    }
+
     void searchIndexIsBuiltOnTheThreadPool()
     {
         writeFile(QStringLiteral("playlists.json"), QJsonDocument(twoPlaylists()).toJson());
