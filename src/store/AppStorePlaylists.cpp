@@ -325,8 +325,16 @@ void AppStore::removePlaylist(const QUuid &id)
     saveRecents();
     saveFavorites();
     closeAllSlots();
-    if (m_selectedPlaylistID == id)
+    if (m_selectedPlaylistID == id) {
+        // Nothing of a removed playlist stays on show: not its lists and rows, not even the seen
+        // lists and suggestions that a playlist keeps while its own catalogue is on its way.
+        rebuildLibraries();
+        for (MediaListModel *row : { m_seenSeriesList, m_seenMoviesList, m_suggestedSeries, m_suggestedMovies })
+            row->setItems({});
+        rebuildBlocked();
+        m_catalogueLookup.reset();
         setSelectedPlaylistID(m_playlists.isEmpty() ? std::nullopt : std::optional<QUuid>(m_playlists.constFirst().id));
+    }
     if (m_playlists.isEmpty())
         setSection(AppSection::playlists);
 }

@@ -648,6 +648,41 @@ private Q_SLOTS:
         QVERIFY(store.content().contains(shown.id));
     }
 
+    void removalTakesThePlaylistsRowsAway_data()
+    {
+        QTest::addColumn<bool>("anotherRemains");
+        QTest::newRow("another playlist is selected") << true;
+        QTest::newRow("none remains") << false;
+    }
+
+    void removalTakesThePlaylistsRowsAway()
+    {
+        QFETCH(bool, anotherRemains);
+        MediaItem film = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película"));
+        film.logo = QUrl(QStringLiteral("http://img.example/2.jpg"));
+        film.rating = 8;
+        film.addedAt = 1700000000;
+        MediaItem other = item(MediaKind::movie, QStringLiteral("3"), QStringLiteral("Otra"));
+        other.logo = QUrl(QStringLiteral("http://img.example/3.jpg"));
+        other.rating = 7;
+        const Playlist removed = panelPlaylist(QStringLiteral("Se va"));
+        // Its panel does not answer: nothing of it ever shows.
+        const Playlist next = panelPlaylist(QStringLiteral("Siguiente"));
+        writePlaylists(anotherRemains ? QList<Playlist> { removed, next } : QList<Playlist> { removed });
+        QVERIFY(CatalogueCache::write(CatalogueCache::path(removed.id), catalogue({ film, other })));
+        writeFile(QStringLiteral("watched.json"), QJsonDocument(QJsonArray { removed.idText() + QStringLiteral("|movie-2") }).toJson());
+        AppStore store;
+        QVERIFY(waitForLoads(store));
+        const QList<MediaListModel *> rows { store.latestMoviesModel(), store.seenMoviesListModel(), store.suggestedMoviesModel() };
+        for (const MediaListModel *row : rows)
+            QVERIFY(!row->items().isEmpty());
+
+        store.removePlaylist(removed.id);
+        QVERIFY(waitForLoads(store));
+        for (const MediaListModel *row : rows)
+            QVERIFY(row->items().isEmpty());
+    }
+
     void removalNeverDeletesOutsideTheDataFolder_data()
     {
         QTest::addColumn<bool>("absolute");
