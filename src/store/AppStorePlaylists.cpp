@@ -252,7 +252,11 @@ void AppStore::addPlaylist(const Playlist &playlist, const std::optional<QString
             // Told after the load has started, which clears the previous message.
             if (!passwordKept)
                 setErrorMessage(L(keyringFailureText));
-            loaded.then(this, [this] { setSection(AppSection::home); });
+            // A playlist removed while it loaded has nothing to show at home.
+            loaded.then(this, [this, id] {
+                if (this->playlist(id))
+                    setSection(AppSection::home);
+            });
         },
         Qt::QueuedConnection);
 }

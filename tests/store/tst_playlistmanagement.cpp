@@ -683,6 +683,25 @@ private Q_SLOTS:
             QVERIFY(row->items().isEmpty());
     }
 
+    void playlistRemovedWhileItLoadsDoesNotBringTheHomeSectionBack()
+    {
+        Panel panel;
+        panel.holdAccount = true;
+        writePlaylists({ panelPlaylist(QStringLiteral("Otra")) });
+        AppStore store;
+        QVERIFY(waitForLoads(store));
+        store.setSection(AppSection::playlists);
+        const Playlist playlist = panel.playlist();
+        store.addPlaylist(playlist, panel.password());
+        QTRY_VERIFY(panel.held() > 0);
+
+        store.removePlaylist(playlist.id);
+        QVERIFY(panel.releaseAccount());
+        QTRY_COMPARE(panel.requests(), 7);
+        QTest::qWait(100);
+        QCOMPARE(store.section(), AppSection::playlists);
+    }
+
     void removalNeverDeletesOutsideTheDataFolder_data()
     {
         QTest::addColumn<bool>("absolute");
