@@ -19,6 +19,26 @@ const std::vector<TextPair> &addedTextPairs()
         // A panel playlist was saved but the system keyring refused its password.
         {"No se pudo guardar la contraseña en el llavero del sistema. La lista se ha guardado, pero tendrás que volver a escribir la contraseña la próxima vez que abras la aplicación.",
             "The password couldn't be saved in the system keyring. The playlist was saved, but you'll have to enter the password again the next time you open the app."},
+        // Names of audio and subtitle languages in the track menus.
+        {"Español", "Spanish"},
+        {"Inglés", "English"},
+        {"Francés", "French"},
+        {"Alemán", "German"},
+        {"Italiano", "Italian"},
+        {"Portugués", "Portuguese"},
+        {"Catalán", "Catalan"},
+        {"Árabe", "Arabic"},
+        {"Ruso", "Russian"},
+        {"Chino", "Chinese"},
+        {"Japonés", "Japanese"},
+        {"Coreano", "Korean"},
+        {"Turco", "Turkish"},
+        {"Neerlandés", "Dutch"},
+        {"Polaco", "Polish"},
+        {"Griego", "Greek"},
+        {"Rumano", "Romanian"},
+        {"Sueco", "Swedish"},
+        {"Ucraniano", "Ukrainian"},
     };
     return pairs;
 }

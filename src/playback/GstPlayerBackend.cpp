@@ -321,7 +321,18 @@ struct GstPlayerBackend::Callbacks {
     {
         const StreamingRef &streaming = streamingOf(data);
         GstElementFactory *factory = gst_element_get_factory(element);
-        const gchar *klass = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
+        if (!factory)
+            return;
+        // With the source parsing the streams itself, decodebin3 1.22 takes them in through
+        // passthrough inputs, and tearing such a pipeline down crashes in about one of twenty
+        // cases for media with several audio or subtitle tracks over HTTP. Parsed by decodebin3
+        // itself, as it does for local files, the same teardown is safe.
+        if (std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "urisourcebin") == 0) {
+            if (hasProperty(element, "parse-streams"))
+                g_object_set(element, "parse-streams", FALSE, nullptr);
+            return;
+        }
+        const gchar *klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
         if (!klass || !std::strstr(klass, "Demuxer/Adaptive"))
             return;
         quint64 cap = 0;
@@ -546,6 +557,7 @@ void GstPlayerBackend::teardown()
     m_selectedIds.clear();
     m_missingPlugin.clear();
     m_missingMediaType.clear();
+    m_subtitlesShown = true;
 }
 
 bool GstPlayerBackend::hasMedia() const
@@ -637,6 +649,18 @@ void GstPlayerBackend::selectStreams(const QStringList &ids)
     g_list_free_full(list, g_free);
 }
 
+void GstPlayerBackend::setSubtitlesShown(bool shown)
+{
+    if (m_subtitlesShown == shown)
+        return;
+    m_subtitlesShown = shown;
+    if (!shown) {
+        m_subtitleTimer.stop();
+        Q_EMIT subtitleChanged(QString());
+    }
+    Q_EMIT streamsChanged();
+}
+
 void GstPlayerBackend::setMaxBitrate(quint64 bitsPerSecond)
 {
     m_maxBitrate = bitsPerSecond;
@@ -683,6 +707,9 @@ void GstPlayerBackend::handleMessage(quint64 generation, GstMessage *message)
         return;
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR: {
+        // The first error is the informative one; the others follow from it.
+        if (m_failed)
+            break;
         GError *error = nullptr;
         gchar *debug = nullptr;
         gst_message_parse_error(message, &error, &debug);
@@ -883,7 +910,7 @@ void GstPlayerBackend::deliverFrame(quint64 generation)
 
 void GstPlayerBackend::deliverSubtitle(quint64 generation, const QString &text, int durationMs)
 {
-    if (generation != m_generation)
+    if (generation != m_generation || !m_subtitlesShown)
         return;
     Q_EMIT subtitleChanged(text);
     if (durationMs > 0)

@@ -60,6 +60,8 @@ public:
     QList<PlayerStream> streams() const override { return m_streams; }
     QStringList selectedStreamIds() const override { return m_selectedIds; }
     void selectStreams(const QStringList &ids) override;
+    void setSubtitlesShown(bool shown) override;
+    bool subtitlesShown() const override { return m_subtitlesShown; }
 
     void setMaxBitrate(quint64 bitsPerSecond) override;
 
@@ -112,6 +114,7 @@ private:
     QString m_missingPlugin;
     QString m_missingMediaType;
 
+    bool m_subtitlesShown = true;
     double m_volume = 1.0;
     bool m_muted = false;
     quint64 m_maxBitrate = 0;

@@ -94,6 +94,10 @@ public:
     virtual QStringList selectedStreamIds() const = 0;
     // Replaces the whole selection with these streams.
     virtual void selectStreams(const QStringList &ids) = 0;
+    // Subtitles are hidden rather than deselected: playbin3 1.22 stalls, and then cannot be
+    // stopped, when a text stream is selected again in the middle of playback.
+    virtual void setSubtitlesShown(bool shown) = 0;
+    virtual bool subtitlesShown() const = 0;
 
     // Upper limit for the variant an adaptive stream picks, in bits per second; 0 removes it.
     virtual void setMaxBitrate(quint64 bitsPerSecond) = 0;

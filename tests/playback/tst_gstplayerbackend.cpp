@@ -12,6 +12,17 @@ class GstPlayerBackendTest : public QObject
 
     PlaybackMedia &media = PlaybackMedia::shared();
 
+    static PlayerErrorFacts failureOf(const QUrl &url, int watchdogMs = 20000)
+    {
+        GstPlayerBackend player;
+        player.setWatchdogInterval(watchdogMs);
+        QSignalSpy failed(&player, &PlayerBackend::failed);
+        player.open(url, {});
+        if (!failed.wait(5000) && failed.isEmpty())
+            return {};
+        return failed.first().first().value<PlayerErrorFacts>();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -19,60 +30,72 @@ private Q_SLOTS:
         QVERIFY(media.isValid());
     }
 
-    void reportsEveryStreamAndSwitchesAudio()
+    void announcesEveryStreamWithItsLanguage()
     {
         GstPlayerBackend player;
         QSignalSpy ready(&player, &PlayerBackend::ready);
         player.open(media.multiTrack(), {});
         QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 5000);
         QTRY_VERIFY(!player.selectedStreamIds().isEmpty());
-        for (const auto &s : player.streams())
-            qDebug() << s.id << int(s.kind) << s.languageCode << s.title << s.codec;
-        qDebug() << player.selectedStreamIds();
+        QList<PlayerStream::Kind> kinds;
+        QStringList languages;
+        for (const PlayerStream &stream : player.streams()) {
+            kinds.append(stream.kind);
+            languages.append(stream.languageCode);
+            QVERIFY(!stream.codec.isEmpty());
+        }
+        QCOMPARE(kinds, (QList<PlayerStream::Kind>{PlayerStream::Kind::video, PlayerStream::Kind::audio, PlayerStream::Kind::audio,
+                                                   PlayerStream::Kind::text}));
+        QCOMPARE(languages.mid(1), (QStringList{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("en")}));
     }
 
-    void handsOverTheMasterPlaylist()
+    void handsOverTheMasterPlaylistWithoutASecondRequest()
     {
         GstPlayerBackend player;
         QSignalSpy manifest(&player, &PlayerBackend::masterPlaylistLoaded);
+        media.server().clearRequests();
         player.open(media.hlsMaster(), {});
         QTRY_COMPARE_WITH_TIMEOUT(manifest.size(), 1, 5000);
         QCOMPARE(manifest.first().first().toString().count(QStringLiteral("#EXT-X-STREAM-INF")), 3);
-        qDebug() << manifest.first().first().toString();
+        QCOMPARE(media.server().requestsTo(QStringLiteral("/media/master/master.m3u8")).size(), 1);
     }
 
-    void capsTheVariantBitRate()
+    void keepsTheFactsOfAFailure()
     {
-        GstPlayerBackend player;
-        FrameCounter sink;
-        player.addVideoSink(&sink);
-        media.server().clearRequests();
-        player.open(media.hlsMaster(), {});
-        player.setMaxBitrate(400000);
-        QTRY_VERIFY_WITH_TIMEOUT(sink.frames > 30, 5000);
-        qDebug() << player.presentationSize();
-        for (const auto &r : media.server().requests())
-            qDebug() << r.path;
-    }
+        const PlayerErrorFacts missing = failureOf(media.url(QStringLiteral("/media/missing.mp4")));
+        QCOMPARE(missing.domain, QStringLiteral("gst-resource-error-quark"));
+        QCOMPARE(missing.httpStatus, 404);
+        QCOMPARE(missing.sourceElement, QStringLiteral("souphttpsrc"));
+        QCOMPARE(missing.message, QStringLiteral("Not Found"));
 
-    void failures()
-    {
+        QCOMPARE(failureOf(media.uaLocked()).httpStatus, 403);
+
         QTcpServer closed;
         QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
+        const QUrl refusedUrl(QStringLiteral("http://127.0.0.1:%1/x.mp4").arg(closed.serverPort()));
         closed.close();
+        const PlayerErrorFacts refused = failureOf(refusedUrl);
+        QCOMPARE(refused.message, QStringLiteral("Internal data stream error."));
+        QVERIFY2(refused.networkError.contains(QLatin1String("Connection refused")), qPrintable(refused.networkError));
+    }
+
+    void failsAtOnceOnAWebPageServedAsVideo()
+    {
         media.server().route(QStringLiteral("/page.mp4"), TestResponse{200, "<html><body>login</body></html>", "text/html"});
-        const QList<QUrl> urls = {media.url(QStringLiteral("/media/missing.mp4")), QUrl(QStringLiteral("http://127.0.0.1:%1/x.mp4").arg(port)),
-                                  media.url(QStringLiteral("/page.mp4")), media.uaLocked()};
-        for (const QUrl &url : urls) {
-            GstPlayerBackend player;
-            QSignalSpy failed(&player, &PlayerBackend::failed);
-            player.open(url, {});
-            QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
-            const auto facts = failed.first().first().value<PlayerErrorFacts>();
-            qDebug() << url << facts.domain << facts.code << facts.message << facts.detail << facts.httpStatus.value_or(-1) << facts.networkError
-                     << facts.sourceElement << facts.missingPlugin << facts.missingMediaType;
-        }
+        const PlayerErrorFacts page = failureOf(media.url(QStringLiteral("/page.mp4")));
+        QCOMPARE(page.missingMediaType, QStringLiteral("text/html"));
+        QVERIFY(!page.timedOut);
+    }
+
+    void giveUpOnAStreamThatNeverStarts()
+    {
+        TestResponse stalled;
+        stalled.delayMs = 3000;
+        stalled.contentType = "video/mp4";
+        media.server().route(QStringLiteral("/stalled.mp4"), stalled);
+        const PlayerErrorFacts facts = failureOf(media.url(QStringLiteral("/stalled.mp4")), 500);
+        QVERIFY(facts.timedOut);
+        QCOMPARE(facts.domain, QStringLiteral("gst-stream-error-quark"));
     }
 };
 
