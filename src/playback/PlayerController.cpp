@@ -4,6 +4,7 @@
 #include "foundation/Redaction.h"
 #include "playback/GstPlayerBackend.h"
 #include "playback/HlsVariants.h"
+#include "sources/StreamResolver.h"
 
 #include <cmath>
 
@@ -81,6 +82,8 @@ void PlayerController::observe()
 void PlayerController::load(const PlaybackRequest &request, const QString &userAgent, bool autoplay)
 {
     PlaybackRequest copy = request;
+    if (const std::optional<QUrl> known = StreamResolver::knownGoodURL(copy.url))
+        copy.url = *known;
     if (m_currentRequest && m_currentRequest->url == copy.url && (m_state == State::loading || m_state == State::playing))
         return;
     m_didTryInsecure = false;

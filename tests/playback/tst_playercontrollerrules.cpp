@@ -3,6 +3,7 @@
 #include "foundation/Localized.h"
 #include "playback/PlayerController.h"
 #include "playback/PlayerTracks.h"
+#include "sources/StreamResolver.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -204,6 +205,20 @@ private Q_SLOTS:
         controller->stop();
         controller->load(request(QStringLiteral("http://127.0.0.1/a.mp4")), QStringLiteral("UA"));
         QCOMPARE(fake->opened.size(), 2);
+    }
+
+    void opensTheAddressRememberedAsWorking()
+    {
+        const QUrl listed(QStringLiteral("http://127.0.0.1/movie/u/p/42.mp4"));
+        const QUrl served(QStringLiteral("http://127.0.0.1/movie/u/p/42.mkv"));
+        StreamResolver::memory().remember(StreamResolver::addressKey(listed), StreamResolver::folderKey(listed, QStringLiteral("mp4")),
+                                          QStringLiteral("mkv"));
+        controller->load(request(listed.toString()), QStringLiteral("UA"));
+        QCOMPARE(fake->opened.last().first, served);
+        QCOMPARE(controller->currentRequest()->url, served);
+        controller->load(request(listed.toString()), QStringLiteral("UA"));
+        QCOMPARE(fake->opened.size(), 1);
+        StreamResolver::memory().clear();
     }
 
     void publishesTheFailureWithItsFacts()
