@@ -31,13 +31,13 @@ inline PlaylistContent generatedCatalogue(int itemCount)
         item.name = QStringLiteral("DE: Canal %1 Sports HD ÄÖÜ ★ \"quoted\" back\\slash\ttab").arg(i);
         item.kind = kind;
         if (i % 7 != 0)
-            item.logo = QUrl(QStringLiteral("http://img.example.com:8080/logos/channel_%1 large.png?size=200&v=%2").arg(i).arg(i % 3));
+            item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com:8080/logos/channel_%1 large.png?size=200&v=%2").arg(i).arg(i % 3)));
         if (i % 5 != 0)
             item.categoryID = QString::number(i % 20 + 1);
         if (i % 2 == 0)
             item.groupTitle = QStringLiteral("Grupo %1 / España").arg(i % 11);
         if (i % 3 != 0)
-            item.directURL = QUrl(QStringLiteral("https://stream.example.com/%1/%2.m3u8?token=a%2Fb").arg(raw).arg(i));
+            item.directURL = AddressText::of(QUrl(QStringLiteral("https://stream.example.com/%1/%2.m3u8?token=a%2Fb").arg(raw).arg(i)));
         if (kind == MediaKind::movie || kind == MediaKind::series)
             item.containerExtension = i % 2 ? QStringLiteral("mkv") : QStringLiteral("mp4");
         if (i % 4 == 0)
@@ -61,7 +61,7 @@ inline PlaylistContent generatedCatalogue(int itemCount)
         if (i % 3 == 2)
             item.addedAt = 1700000017.0 + i;
         if (i % 11 == 0)
-            item.backdrop = QUrl(QStringLiteral("https://image.example.org/t/p/w1280/%1_ñ.jpg").arg(i));
+            item.backdrop = AddressText::of(QUrl(QStringLiteral("https://image.example.org/t/p/w1280/%1_ñ.jpg").arg(i)));
         content.itemsByKind[raw].append(item);
     }
     content.rebuildCounts();

@@ -138,7 +138,7 @@ PlaylistContent generatedCatalogue(int count)
         item.id = QStringLiteral("live-") + item.streamID;
         item.name = QStringLiteral("ES: Canal %1 Deportes HD ÄÖÜ").arg(i + 1);
         item.kind = MediaKind::live;
-        item.logo = QUrl(QStringLiteral("http://logos.panel.tv/channels/%1_logo_large_transparent.png").arg(i));
+        item.logo = AddressText::of(QUrl(QStringLiteral("http://logos.panel.tv/channels/%1_logo_large_transparent.png").arg(i)));
         item.categoryID = QString::number(1 + i % 60);
         item.epgChannelID = QStringLiteral("canal%1.es").arg(i);
         item.number = i + 1;
@@ -153,7 +153,7 @@ PlaylistContent generatedCatalogue(int count)
         item.id = QStringLiteral("movie-") + item.streamID;
         item.name = QStringLiteral("Película nº %1 (%2) 4K").arg(i + 1).arg(1980 + i % 45);
         item.kind = MediaKind::movie;
-        item.logo = QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/%1abcdefghijk.jpg").arg(i));
+        item.logo = AddressText::of(QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/%1abcdefghijk.jpg").arg(i)));
         item.categoryID = QString::number(1001 + i % 60);
         item.containerExtension = i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4");
         item.number = i + 1;
@@ -169,7 +169,7 @@ PlaylistContent generatedCatalogue(int count)
         item.id = QStringLiteral("series-") + item.streamID;
         item.name = QStringLiteral("Serie «%1» Temporadas 1-%2").arg(i + 1).arg(1 + i % 9);
         item.kind = MediaKind::series;
-        item.logo = QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/s%1zyxwvu.jpg").arg(i));
+        item.logo = AddressText::of(QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/s%1zyxwvu.jpg").arg(i)));
         item.categoryID = QString::number(2001 + i % 60);
         item.number = i + 1;
         item.rating = (i % 80) / 10.0 + 2;

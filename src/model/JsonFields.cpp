@@ -53,6 +53,13 @@ std::optional<QUrl> address(const QJsonValue &value)
     return url;
 }
 
+std::optional<AddressText> addressText(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    return AddressText::read(value.toString());
+}
+
 std::optional<QDateTime> instant(const QJsonValue &value)
 {
     if (!value.isString())
@@ -174,6 +181,11 @@ std::optional<QUrl> StrictObject::optionalAddress(QLatin1String key)
     return read<QUrl>(key, &JsonFields::address, false);
 }
 
+std::optional<AddressText> StrictObject::optionalAddressText(QLatin1String key)
+{
+    return read<AddressText>(key, &JsonFields::addressText, false);
+}
+
 std::optional<QDateTime> StrictObject::optionalInstant(QLatin1String key)
 {
     return read<QDateTime>(key, &JsonFields::instant, false);
@@ -206,6 +218,12 @@ void putAddress(QJsonObject &object, QLatin1String key, const std::optional<QUrl
 {
     if (value && value->isValid() && !value->isEmpty())
         object.insert(key, addressValue(*value));
+}
+
+void putAddress(QJsonObject &object, QLatin1String key, const std::optional<AddressText> &value)
+{
+    if (value && !value->encoded.isEmpty())
+        object.insert(key, value->encoded);
 }
 
 void putInstant(QJsonObject &object, QLatin1String key, const std::optional<QDateTime> &value)

@@ -4,6 +4,8 @@
 // flags, addresses, identifiers and ISO 8601 instants. Optional fields are left out when absent;
 // a missing key or a null reads as absent.
 
+#include "model/AddressText.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -24,6 +26,8 @@ std::optional<qint64> whole(const QJsonValue &value);
 std::optional<bool> flag(const QJsonValue &value);
 // A text that forms a non-empty address.
 std::optional<QUrl> address(const QJsonValue &value);
+// The same, kept as text.
+std::optional<AddressText> addressText(const QJsonValue &value);
 std::optional<QDateTime> instant(const QJsonValue &value);
 std::optional<QUuid> identifier(const QJsonValue &value);
 
@@ -55,6 +59,7 @@ public:
     std::optional<double> optionalNumber(QLatin1String key);
     std::optional<qint64> optionalWhole(QLatin1String key);
     std::optional<QUrl> optionalAddress(QLatin1String key);
+    std::optional<AddressText> optionalAddressText(QLatin1String key);
     std::optional<QDateTime> optionalInstant(QLatin1String key);
     std::optional<QUuid> optionalIdentifier(QLatin1String key);
 
@@ -82,6 +87,7 @@ void putText(QJsonObject &object, QLatin1String key, const std::optional<QString
 void putNumber(QJsonObject &object, QLatin1String key, const std::optional<double> &value);
 void putWhole(QJsonObject &object, QLatin1String key, const std::optional<qint64> &value);
 void putAddress(QJsonObject &object, QLatin1String key, const std::optional<QUrl> &value);
+void putAddress(QJsonObject &object, QLatin1String key, const std::optional<AddressText> &value);
 void putInstant(QJsonObject &object, QLatin1String key, const std::optional<QDateTime> &value);
 void putIdentifier(QJsonObject &object, QLatin1String key, const std::optional<QUuid> &value);
 

@@ -49,10 +49,10 @@ std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
     item.streamID = object.text("streamID"_L1);
     item.name = object.text("name"_L1);
     item.kind = object.enumeration("kind"_L1, &mediaKindFromRaw);
-    item.logo = object.optionalAddress("logo"_L1);
+    item.logo = object.optionalAddressText("logo"_L1);
     item.categoryID = object.optionalText("categoryID"_L1);
     item.groupTitle = object.optionalText("groupTitle"_L1);
-    item.directURL = object.optionalAddress("directURL"_L1);
+    item.directURL = object.optionalAddressText("directURL"_L1);
     item.containerExtension = object.optionalText("containerExtension"_L1);
     item.epgChannelID = object.optionalText("epgChannelID"_L1);
     item.number = object.optionalWhole("number"_L1);
@@ -64,7 +64,7 @@ std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
     item.genre = object.optionalText("genre"_L1);
     item.durationSeconds = object.optionalNumber("durationSeconds"_L1);
     item.addedAt = object.optionalNumber("addedAt"_L1);
-    item.backdrop = object.optionalAddress("backdrop"_L1);
+    item.backdrop = object.optionalAddressText("backdrop"_L1);
     if (!object.ok())
         return std::nullopt;
     return item;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/AddressText.h"
 #include "model/MediaKind.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
-#include <QUrl>
 
 #include <optional>
 
@@ -18,10 +18,10 @@ struct MediaItem
     QString streamID;
     QString name;
     MediaKind kind = MediaKind::live;
-    std::optional<QUrl> logo;
+    std::optional<AddressText> logo;
     std::optional<QString> categoryID;
     std::optional<QString> groupTitle;
-    std::optional<QUrl> directURL;
+    std::optional<AddressText> directURL;
     std::optional<QString> containerExtension;
     std::optional<QString> epgChannelID;
     std::optional<qint64> number;
@@ -34,7 +34,7 @@ struct MediaItem
     std::optional<double> durationSeconds;
     // Seconds since 1970 as the source counts them.
     std::optional<double> addedAt;
-    std::optional<QUrl> backdrop;
+    std::optional<AddressText> backdrop;
 
     bool operator==(const MediaItem &) const = default;
 

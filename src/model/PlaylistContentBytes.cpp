@@ -185,11 +185,11 @@ template <typename T> QStringList sortedKeys(const QHash<QString, T> &map)
     return keys;
 }
 
-void writeAddress(Writer &writer, const char *key, const std::optional<QUrl> &url)
+void writeAddress(Writer &writer, const char *key, const std::optional<AddressText> &address)
 {
-    if (url && url->isValid() && !url->isEmpty()) {
+    if (address && !address->encoded.isEmpty()) {
         writer.key(key);
-        writer.latin1(url->toEncoded(QUrl::FullyEncoded));
+        writer.string(address->encoded);
     }
 }
 
@@ -307,13 +307,16 @@ bool readWhole(od::value &value, qint64 &out)
     }
 }
 
-bool readAddress(od::value &value, QUrl &out)
+bool readAddress(od::value &value, AddressText &out)
 {
-    QString text;
-    if (!readText(value, text) || text.isEmpty())
+    std::string_view text;
+    if (value.get_string().get(text))
         return false;
-    out = QUrl(text);
-    return out.isValid();
+    std::optional<AddressText> address = AddressText::readUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (!address)
+        return false;
+    out = std::move(*address);
+    return true;
 }
 
 bool readKind(od::value &value, MediaKind &out)

@@ -170,29 +170,33 @@ std::optional<QUrl> AddressReader::fromKnownOrigin(QStringView address)
     return url;
 }
 
-std::optional<QUrl> AddressReader::read(QStringView address, QString *encodedText)
+std::optional<AddressText> AddressReader::read(QStringView address, QString *encodedText)
 {
     // Percent-encoding leaves a scheme as it is, so without one neither attempt can succeed.
     if (!hasScheme(address))
         return std::nullopt;
+    // Most addresses of a list are already written as Qt writes them, or only lack the encoding of their
+    // accented letters: their text is known without parsing them.
+    if (std::optional<AddressText> quick = AddressText::readQuickly(address))
+        return quick;
     const bool plain = holdsOnlyAddressCharacters(address);
     if (plain) {
         if (std::optional<QUrl> url = fromKnownOrigin(address))
-            return url;
+            return AddressText::of(*url);
     }
     QUrl url(address.toString(), plain ? QUrl::TolerantMode : QUrl::StrictMode);
     if (url.isValid())
-        return url;
+        return AddressText::of(url);
     QString encoded = fragmentEncoded(address);
     url = QUrl(encoded, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         return std::nullopt;
     if (encodedText)
         *encodedText = std::move(encoded);
-    return url;
+    return AddressText::of(url);
 }
 
-std::optional<QUrl> AddressReader::url(QStringView text)
+std::optional<AddressText> AddressReader::url(QStringView text)
 {
     return read(PlaylistText::trimmed(text), nullptr);
 }
@@ -201,15 +205,15 @@ std::optional<Address> AddressReader::address(QStringView text)
 {
     const QStringView address = PlaylistText::trimmed(text);
     QString encoded;
-    std::optional<QUrl> url = read(address, &encoded);
-    if (!url)
+    std::optional<AddressText> read = this->read(address, &encoded);
+    if (!read)
         return std::nullopt;
-    return Address{std::move(*url), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
+    return Address{std::move(*read), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
 }
 
 std::optional<QUrl> makeURL(QStringView text)
 {
-    return AddressReader().url(text);
+    return urlOf(AddressReader().url(text));
 }
 
 std::optional<Address> parseAddress(QStringView text)
@@ -250,7 +254,7 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
     item.kind = kind;
     item.categoryID = group.categoryID;
     item.groupTitle = group.groupTitle;
-    item.directURL = address.url;
+    item.directURL = address.text;
     const QStringView ext = PlaylistText::pathExtension(address.path);
     if (!ext.isEmpty())
         item.containerExtension = extension(ext);

@@ -18,7 +18,7 @@ namespace PlaylistEntries {
 
 struct Address
 {
-    QUrl url;
+    AddressText text;
     // Percent-decoded, as the kind rules read it.
     QString path;
 };
@@ -29,8 +29,8 @@ struct Address
 class AddressReader
 {
 public:
-    // `PlaylistParser::makeURL`.
-    std::optional<QUrl> url(QStringView text);
+    // `PlaylistParser::makeURL`, as the text Qt writes for the address.
+    std::optional<AddressText> url(QStringView text);
     // The same, also handing back the path of the address it made.
     std::optional<Address> address(QStringView text);
 
@@ -42,7 +42,7 @@ private:
     // Beyond this many servers a list is not one that repeats them.
     static constexpr size_t maxOrigins = 1024;
 
-    std::optional<QUrl> read(QStringView address, QString *encodedText);
+    std::optional<AddressText> read(QStringView address, QString *encodedText);
     std::optional<QUrl> fromKnownOrigin(QStringView address);
 
     std::deque<QString> m_originTexts;

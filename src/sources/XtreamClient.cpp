@@ -235,7 +235,7 @@ XtreamResult<XtreamSeriesInfo> seriesInfo(QByteArray body)
             episode.containerExtension = raw.containerExtension.isEmpty() ? QStringLiteral("mp4") : raw.containerExtension;
             episode.plot = raw.plot;
             episode.durationSeconds = raw.durationSeconds;
-            episode.still = raw.still;
+            episode.still = urlOf(raw.still);
             season.append(std::move(episode));
         }
     }
@@ -259,8 +259,8 @@ XtreamResult<XtreamSeriesInfo> seriesInfo(QByteArray body)
         details.genre = info->genre;
         details.year = info->year;
         details.rating = info->rating;
-        details.backdrop = info->backdrop;
-        details.cover = info->cover;
+        details.backdrop = urlOf(info->backdrop);
+        details.cover = urlOf(info->cover);
         result.details = details;
     }
     return result;

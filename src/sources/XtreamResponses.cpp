@@ -253,20 +253,25 @@ std::optional<bool> looseBool(const LooseValue &value)
 
 // Parsed as written, else once more with everything outside a query's allowed characters
 // percent-encoded; no scheme is required.
-std::optional<QUrl> parseAddress(const QString &trimmed)
+std::optional<AddressText> parseAddress(const QString &trimmed)
 {
+    if (std::optional<AddressText> quick = AddressText::readQuickly(trimmed))
+        return quick;
     QUrl url(trimmed, QUrl::StrictMode);
     if (url.isValid())
-        return url;
+        return AddressText::of(url);
     const QByteArray encoded = QUrl::toPercentEncoding(trimmed, "!$&'()*+,/:;=?@");
     url = QUrl(QString::fromLatin1(encoded), QUrl::StrictMode);
     if (url.isValid())
-        return url;
+        return AddressText::of(url);
     return std::nullopt;
 }
 
-std::optional<QUrl> looseURL(const LooseValue &value)
+std::optional<AddressText> looseURL(const LooseValue &value)
 {
+    // Artwork addresses nearly always come written as Qt writes them: such a text is kept as it comes.
+    if (value.kind == LooseValue::Kind::string && AddressText::isWrittenForm(QByteArrayView(value.text.data(), qsizetype(value.text.size()))))
+        return AddressText{QString::fromLatin1(value.text.data(), qsizetype(value.text.size()))};
     const auto text = looseString(value);
     if (!text)
         return std::nullopt;
@@ -276,12 +281,7 @@ std::optional<QUrl> looseURL(const LooseValue &value)
     return parseAddress(trimmed);
 }
 
-bool hasWebScheme(const QUrl &url)
-{
-    return url.scheme().toLower().startsWith(QLatin1String("http"));
-}
-
-std::optional<QUrl> looseFirstURL(const LooseValue &value)
+std::optional<AddressText> looseFirstURL(const LooseValue &value)
 {
     if (value.kind == LooseValue::Kind::array && value.onlyStrings) {
         for (const std::string_view element : value.strings) {
@@ -294,7 +294,7 @@ std::optional<QUrl> looseFirstURL(const LooseValue &value)
         return std::nullopt;
     }
     auto url = looseURL(value);
-    if (url && hasWebScheme(*url))
+    if (url && url->scheme().startsWith(QLatin1String("http")))
         return url;
     return std::nullopt;
 }

@@ -8,6 +8,8 @@
 // loose reader and falls back to its default; a record only fails when the JSON value in
 // its place is not an object.
 
+#include "model/AddressText.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -53,7 +55,7 @@ struct RawLiveStream
 {
     QString streamID;
     QString name;
-    std::optional<QUrl> icon;
+    std::optional<AddressText> icon;
     std::optional<QString> categoryID;
     std::optional<QString> epgChannelID;
     std::optional<qint64> number;
@@ -65,7 +67,7 @@ struct RawVODStream
 {
     QString streamID;
     QString name;
-    std::optional<QUrl> icon;
+    std::optional<AddressText> icon;
     std::optional<QString> categoryID;
     std::optional<QString> containerExtension;
     std::optional<qint64> number;
@@ -83,7 +85,7 @@ struct RawSeries
 {
     QString seriesID;
     QString name;
-    std::optional<QUrl> cover;
+    std::optional<AddressText> cover;
     std::optional<QString> categoryID;
     std::optional<qint64> number;
     std::optional<double> rating;
@@ -93,7 +95,7 @@ struct RawSeries
     std::optional<QString> director;
     std::optional<QString> genre;
     std::optional<double> lastModified;
-    std::optional<QUrl> backdrop;
+    std::optional<AddressText> backdrop;
 
     bool operator==(const RawSeries &) const = default;
 };
@@ -107,8 +109,8 @@ struct RawSeriesInfo
     std::optional<QString> genre;
     std::optional<QString> year;
     std::optional<double> rating;
-    std::optional<QUrl> backdrop;
-    std::optional<QUrl> cover;
+    std::optional<AddressText> backdrop;
+    std::optional<AddressText> cover;
 
     bool operator==(const RawSeriesInfo &) const = default;
 };
@@ -130,7 +132,7 @@ struct RawEpisode
     QString containerExtension;
     std::optional<QString> plot;
     std::optional<double> durationSeconds;
-    std::optional<QUrl> still;
+    std::optional<AddressText> still;
 
     bool operator==(const RawEpisode &) const = default;
 };
@@ -158,7 +160,7 @@ struct RawMovieData
 struct RawVODInfo
 {
     std::optional<QString> name;
-    std::optional<QUrl> cover;
+    std::optional<AddressText> cover;
     std::optional<QString> plot;
     std::optional<QString> cast;
     std::optional<QString> director;
@@ -166,7 +168,7 @@ struct RawVODInfo
     std::optional<double> rating;
     std::optional<QString> year;
     std::optional<double> durationSeconds;
-    std::optional<QUrl> backdrop;
+    std::optional<AddressText> backdrop;
 
     bool operator==(const RawVODInfo &) const = default;
 };

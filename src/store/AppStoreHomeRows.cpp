@@ -159,12 +159,12 @@ MediaItem AppStore::historyItem(const RecentEntry &entry)
     item.id = entry.itemID;
     item.streamID = entry.itemID;
     item.name = entry.title;
-    item.logo = entry.logo;
+    item.logo = addressOf(entry.logo);
     // The history keeps panel addresses without the account; the item is played, so it gets it back.
     RecentEntry playable = entry;
     if (const std::optional<Playlist> owner = playlist(entry.playlistID); owner && owner->kind == PlaylistKind::xtream)
         playable = entry.withRebuiltAddress(*owner, password(*owner));
-    item.directURL = playable.url;
+    item.directURL = AddressText::of(playable.url);
     if (entry.itemID.startsWith(episodePrefix)) {
         item.kind = MediaKind::movie;
         item.groupTitle = L("Episodio");

@@ -190,11 +190,11 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const MediaItem &item)
 
     PlaybackRequest request = requestFor(*playlist, item.id);
     request.title = item.name;
-    request.logo = item.logo;
+    request.logo = urlOf(item.logo);
     request.kind = item.kind;
 
     if (item.directURL) {
-        request.url = *item.directURL;
+        request.url = item.directURL->url();
         request.subtitle = item.groupTitle;
         request.isLive = isLiveStream(item.kind);
         if (!request.isLive)
@@ -241,7 +241,7 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const Episode &episode, c
     request.subtitle = episode.title;
     if (const std::optional<RecentEntry> history = recentEntry(playlist->id, itemID))
         request.resumeAt = history->position;
-    request.logo = episode.still ? episode.still : series.logo;
+    request.logo = episode.still ? episode.still : urlOf(series.logo);
     request.kind = MediaKind::series;
     request.seriesItemID = series.id;
     request.seasonNumber = episode.seasonNumber;

@@ -50,7 +50,7 @@ SyncEntry itemEntry(const MediaItem *item)
     entry.title = item->name;
     entry.kind = mediaKindRaw(item->kind);
     if (item->logo)
-        entry.logo = item->logo->toString(QUrl::FullyEncoded);
+        entry.logo = item->logo->encoded;
     entry.ext = item->containerExtension;
     return entry;
 }
@@ -243,7 +243,7 @@ std::optional<QUrl> AppStore::syncURL(const Playlist &playlist, const QString &i
     for (MediaKind kind : allMediaKinds()) {
         for (const MediaItem &item : content->items(kind)) {
             if (item.id == itemID)
-                return item.directURL;
+                return urlOf(item.directURL);
         }
     }
     return std::nullopt;

@@ -76,13 +76,13 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     case KindRole:
         return mediaKindRaw(item.kind);
     case LogoRole:
-        return optionalValue(item.logo);
+        return optionalValue(urlOf(item.logo));
     case CategoryIDRole:
         return optionalValue(item.categoryID);
     case GroupTitleRole:
         return optionalValue(item.groupTitle);
     case DirectURLRole:
-        return optionalValue(item.directURL);
+        return optionalValue(urlOf(item.directURL));
     case ContainerExtensionRole:
         return optionalValue(item.containerExtension);
     case EpgChannelIDRole:
@@ -106,7 +106,7 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     case AddedAtRole:
         return optionalValue(item.addedAt);
     case BackdropRole:
-        return optionalValue(item.backdrop);
+        return optionalValue(urlOf(item.backdrop));
     case QualityTagRole:
         return optionalValue(item.qualityTag());
     default:

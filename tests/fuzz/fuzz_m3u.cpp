@@ -15,14 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)M3UParser::displayTitle(text);
     (void)PlaylistParser::xtreamCredentials(text);
     // An address that parses strictly is read exactly as written, also when the reader already
-    // knows its server from an earlier line.
+    // knows its server from an earlier line; an address kept without parsing it is kept as Qt
+    // writes what it reads in either mode.
     PlaylistEntries::AddressReader reader;
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(lineBreak)) {
         const QString trimmed = line.trimmed();
         const QUrl strict(trimmed, QUrl::StrictMode);
-        if (!trimmed.isEmpty() && strict.isValid() && !strict.scheme().isEmpty())
-            FuzzChecks::require(reader.url(line) == strict);
+        if (!trimmed.isEmpty() && strict.isValid() && !strict.scheme().isEmpty()) {
+            const std::optional<AddressText> read = reader.url(line);
+            FuzzChecks::require(read && read->encoded == strict.toString(QUrl::FullyEncoded));
+        }
+        if (const std::optional<AddressText> quick = AddressText::readQuickly(trimmed)) {
+            const QUrl tolerant(trimmed, QUrl::TolerantMode);
+            FuzzChecks::require(strict.isValid() && tolerant.isValid() && strict.toString(QUrl::FullyEncoded) == quick->encoded
+                                && tolerant.toString(QUrl::FullyEncoded) == quick->encoded);
+        }
     }
     return 0;
 }

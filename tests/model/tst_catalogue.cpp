@@ -40,10 +40,10 @@ MediaItem fullItem()
     item.streamID = QStringLiteral("9876543210");
     item.name = QStringLiteral("Película «Ñandú» 4K");
     item.kind = MediaKind::movie;
-    item.logo = QUrl(QStringLiteral("http://img.example.com/poster%20one.jpg"));
+    item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/poster%20one.jpg")));
     item.categoryID = QStringLiteral("12");
     item.groupTitle = QStringLiteral("Cine");
-    item.directURL = QUrl(QStringLiteral("http://panel.example.com:8080/movie/u/p/9876543210.mkv"));
+    item.directURL = AddressText::of(QUrl(QStringLiteral("http://panel.example.com:8080/movie/u/p/9876543210.mkv")));
     item.containerExtension = QStringLiteral("mkv");
     item.epgChannelID = QStringLiteral("cine.es");
     item.number = 5000000000LL;
@@ -55,7 +55,7 @@ MediaItem fullItem()
     item.genre = QStringLiteral("Drama");
     item.durationSeconds = 6123.5;
     item.addedAt = 1700000017;
-    item.backdrop = QUrl(QStringLiteral("https://image.example.org/w1280/b.jpg"));
+    item.backdrop = AddressText::of(QUrl(QStringLiteral("https://image.example.org/w1280/b.jpg")));
     return item;
 }
 
@@ -306,6 +306,9 @@ private Q_SLOTS:
         QTest::newRow("integer rating") << "{" + base + R"(,"rating":7})" << QByteArray() << true;
         QTest::newRow("empty logo") << "{" + base + R"(,"logo":""})" << QByteArray() << false;
         QTest::newRow("logo as number") << "{" + base + R"(,"logo":1})" << QByteArray() << false;
+        QTest::newRow("logo as Qt writes it") << "{" + base + R"(,"logo":"http://img.example/a%20b.png"})" << QByteArray() << true;
+        QTest::newRow("logo Qt rewrites") << "{" + base + R"(,"logo":"HTTP://Img.Example/a b.png"})" << QByteArray() << true;
+        QTest::newRow("address Qt refuses") << "{" + base + R"(,"directURL":"http://h.example:99999/"})" << QByteArray() << false;
         QTest::newRow("capitalised kind") << QByteArray(R"({"id":"a","streamID":"1","name":"n","kind":"Live"})") << QByteArray() << false;
         QTest::newRow("missing name") << QByteArray(R"({"id":"a","streamID":"1","kind":"live"})") << QByteArray() << false;
         QTest::newRow("null id") << QByteArray(R"({"id":null,"streamID":"1","name":"n","kind":"live"})") << QByteArray() << false;
@@ -336,6 +339,37 @@ private Q_SLOTS:
         QCOMPARE(tree.has_value(), readable);
         if (readable)
             QVERIFY(*fast == *tree);
+    }
+
+    void addressesAreWrittenBackAsQtWritesThem_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("as Qt writes it") << QStringLiteral("http://img.example.com:8080/a/b.png?x=1&y=%2F#f");
+        QTest::newRow("accented letters") << QStringLiteral("http://proveedor.example.com/usuario/contraseña/1.ts");
+        QTest::newRow("upper case and blanks") << QStringLiteral("HTTP://Img.Example.COM/logo 1.png");
+        QTest::newRow("encoded unreserved letters") << QStringLiteral("http://h.example/%7Ea%41");
+        QTest::newRow("short IPv4 form") << QStringLiteral("http://127.1:80/x");
+        QTest::newRow("international host") << QStringLiteral("http://bücher.example/x");
+        QTest::newRow("no authority") << QStringLiteral("rtsp:stream");
+    }
+
+    void addressesAreWrittenBackAsQtWritesThem()
+    {
+        QFETCH(QString, address);
+        const QByteArray written = QUrl(address).toEncoded(QUrl::FullyEncoded);
+        QJsonObject fields = object(R"({"id":"live-1","streamID":"1","name":"Uno","kind":"live"})");
+        for (const char *key : { "logo", "directURL", "backdrop" })
+            fields.insert(QLatin1String(key), address);
+        const std::optional<MediaItem> item = MediaItem::fromJson(fields);
+        QVERIFY(item);
+        PlaylistContent content;
+        content.itemsByKind.insert(QStringLiteral("live"), { *item });
+        for (const QByteArray &bytes : { content.toJsonBytes(), JSONStore::encode(content.toJson()) }) {
+            QCOMPARE(bytes.count("\"" + written + "\""), 3);
+            const std::optional<PlaylistContent> back = PlaylistContent::fromJsonBytes(bytes);
+            QVERIFY(back);
+            QCOMPARE(back->toJsonBytes(), bytes);
+        }
     }
 
     void catalogueWithoutOneOfItsKeysIsUnreadable_data()

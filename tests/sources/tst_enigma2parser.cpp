@@ -12,7 +12,7 @@ QStringList describe(const PlaylistParseResult &result)
     QStringList lines;
     for (const MediaItem &item : result.items) {
         lines.append(item.id + u' ' + item.name + u" | "_s + item.groupTitle.value_or(u"-"_s) + u" | "_s + item.categoryID.value_or(u"-"_s)
-                     + u" | "_s + item.directURL->toString());
+                     + u" | "_s + item.directURL->url().toString());
     }
     return lines;
 }

@@ -108,8 +108,8 @@ private Q_SLOTS:
         QCOMPARE(item.id, u"movie-1"_s);
         QCOMPARE(item.streamID, u"1"_s);
         QCOMPARE(item.name, u"Titanic"_s);
-        QCOMPARE(item.logo, QUrl(u"http://img.e.com/t.jpg"_s));
-        QCOMPARE(item.directURL, QUrl(u"http://e.com/movie/1.MKV"_s));
+        QCOMPARE(urlOf(item.logo), QUrl(u"http://img.e.com/t.jpg"_s));
+        QCOMPARE(urlOf(item.directURL), QUrl(u"http://e.com/movie/1.MKV"_s));
         QCOMPARE(item.containerExtension, u"MKV"_s);
         QCOMPARE(item.epgChannelID, u"t.es"_s);
         QCOMPARE(item.number, 7);

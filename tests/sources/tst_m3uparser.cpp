@@ -79,9 +79,9 @@ private Q_SLOTS:
         QCOMPARE(item.epgChannelID, u"a.b"_s);
         QCOMPARE(item.groupTitle, u"Noticias | HD"_s);
         QCOMPARE(item.categoryID, u"grp-noticias---hd"_s);
-        QCOMPARE(item.logo, QUrl(u"http://logos.example/bbc.png"_s));
+        QCOMPARE(urlOf(item.logo), QUrl(u"http://logos.example/bbc.png"_s));
         QCOMPARE(item.number, 7);
-        QCOMPARE(item.directURL, QUrl(u"http://example.com/stream/bbc.M3U8?token=1"_s));
+        QCOMPARE(urlOf(item.directURL), QUrl(u"http://example.com/stream/bbc.M3U8?token=1"_s));
         QCOMPARE(item.containerExtension, u"M3U8"_s);
         QCOMPARE(item.rating, std::nullopt);
         QCOMPARE(item.plot, std::nullopt);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         const QString address = u"http://cdn.example.com/hls/index.m3u8?token="_s + QString(20000, u'a');
         const PlaylistParseResult result = M3UParser::parse(u"#EXTINF:-1,Larga\n"_s + address + u"\n#EXTINF:-1,Corta\nhttp://example.com/b.ts"_s);
         QCOMPARE(namesOf(result), (QStringList{u"Larga"_s, u"Corta"_s}));
-        QCOMPARE(result.items.first().directURL->toString(), address);
+        QCOMPARE(result.items.first().directURL->encoded, address);
     }
 
     void ignoresATruncatedLastEntry()

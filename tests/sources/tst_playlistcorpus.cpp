@@ -84,7 +84,7 @@ private Q_SLOTS:
         QVERIFY(result.detectedFormat != PlaylistFormat::automatic);
         QVERIFY(result.warnings.size() <= 1);
         for (const MediaItem &item : result.items) {
-            QVERIFY(item.directURL && item.directURL->isValid() && !item.directURL->scheme().isEmpty());
+            QVERIFY(item.directURL && item.directURL->url().isValid() && !item.directURL->url().scheme().isEmpty());
             QVERIFY(item.categoryID && item.categoryID->startsWith(u"grp-"_s));
         }
     }
@@ -111,7 +111,7 @@ private Q_SLOTS:
             const std::optional<QUrl> url = PlaylistParser::makeURL(line);
             if (!url)
                 continue;
-            QCOMPARE(result.items.at(next++).directURL, url);
+            QCOMPARE(urlOf(result.items.at(next++).directURL), url);
             const QUrl strict(line, QUrl::StrictMode);
             if (strict.isValid())
                 QCOMPARE(*url, strict);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         const MediaItem &first = result.items.at(0);
         QCOMPARE(first.groupTitle, u"Только Android"_s);
         QCOMPARE(first.epgChannelID, u"CH1"_s);
-        QCOMPARE(first.logo, QUrl(u"http://www.rtvchannel.com.au/wp-content/uploads/2017/04/xshow_08.png,Mic_.2KNN9OHw1p.png.pagespeed.ce.2KNN9OHw1p.png"_s));
+        QCOMPARE(urlOf(first.logo), QUrl(u"http://www.rtvchannel.com.au/wp-content/uploads/2017/04/xshow_08.png,Mic_.2KNN9OHw1p.png.pagespeed.ce.2KNN9OHw1p.png"_s));
         QCOMPARE(result.items.at(1).id, u"movie-2"_s);
         QCOMPARE(result.items.at(1).containerExtension, u"mp4"_s);
     }
@@ -181,7 +181,7 @@ private Q_SLOTS:
         const MediaItem &first = result.items.first();
         QCOMPARE(first.name, u"Andor  S01E Kassa.mkv"_s);
         QCOMPARE(first.groupTitle, u"CiefpSettings IPTV - Andor"_s);
-        QCOMPARE(first.directURL->path(), u"/tv/Other/Andor/Season 01/Andor - S01E01 - Kassa.mkv"_s);
+        QCOMPARE(first.directURL->url().path(), u"/tv/Other/Andor/Season 01/Andor - S01E01 - Kassa.mkv"_s);
         QCOMPARE(first.number, 1);
     }
 };

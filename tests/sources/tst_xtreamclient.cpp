@@ -466,7 +466,7 @@ private Q_SLOTS:
         channel.streamID = "5";
         channel.name = "B";
         channel.kind = MediaKind::live;
-        channel.logo = QUrl("http://x.example/b.png");
+        channel.logo = AddressText::of(QUrl("http://x.example/b.png"));
         channel.categoryID = "1";
         channel.epgChannelID = "b.tv";
         channel.number = 2;
@@ -495,12 +495,12 @@ private Q_SLOTS:
         show.streamID = "789";
         show.name = "BB";
         show.kind = MediaKind::series;
-        show.logo = QUrl("http://x.example/c.jpg");
+        show.logo = AddressText::of(QUrl("http://x.example/c.jpg"));
         show.year = "2008";
         show.cast = "C";
         show.director = "D";
         show.addedAt = 1609459200.0;
-        show.backdrop = QUrl("http://x.example/bd.jpg");
+        show.backdrop = AddressText::of(QUrl("http://x.example/bd.jpg"));
         QCOMPARE(series.value(), QList<MediaItem> { show });
     }
 
@@ -607,8 +607,8 @@ private Q_SLOTS:
         // The info block has no name, and the name of the movie data is not used.
         QCOMPARE(item->name, QString());
         QCOMPARE(item->containerExtension, std::optional<QString>("mkv"));
-        QCOMPARE(item->logo, std::optional<QUrl>(QUrl("http://example.com/posters/matrix.jpg")));
-        QCOMPARE(item->backdrop, std::optional<QUrl>(QUrl("http://example.com/backdrops/matrix1.jpg")));
+        QCOMPARE(urlOf(item->logo), std::optional<QUrl>(QUrl("http://example.com/posters/matrix.jpg")));
+        QCOMPARE(urlOf(item->backdrop), std::optional<QUrl>(QUrl("http://example.com/backdrops/matrix1.jpg")));
         QCOMPARE(item->durationSeconds, std::optional<double>(8160));
         QCOMPARE(item->year, std::optional<QString>("1999-03-31"));
         QVERIFY(!item->categoryID);

@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QUrl>, expected);
         const auto stream = liveStream("\"stream_id\":1,\"stream_icon\":" + icon);
         QVERIFY(stream);
-        QCOMPARE(stream->icon, expected);
+        QCOMPARE(urlOf(stream->icon), expected);
     }
 
     void readsFirstWebAddress_data()
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QUrl>, expected);
         const auto entry = seriesEntry("\"series_id\":1,\"backdrop_path\":" + backdrop);
         QVERIFY(entry);
-        QCOMPARE(entry->backdrop, expected);
+        QCOMPARE(urlOf(entry->backdrop), expected);
     }
 
     void appliesNameDefaultsAndTrims()
@@ -286,7 +286,7 @@ private Q_SLOTS:
                                        "\"stream_icon\":\"http:\\/\\/x.example\\/a.png\"");
         QVERIFY(stream);
         QCOMPARE(stream->name, QStringLiteral("Tom \"Jr\" É\\ 🎬"));
-        QCOMPARE(stream->icon, std::optional<QUrl>(QUrl("http://x.example/a.png")));
+        QCOMPARE(urlOf(stream->icon), std::optional<QUrl>(QUrl("http://x.example/a.png")));
     }
 
     void aLaterDuplicateKeyWins()
@@ -303,7 +303,7 @@ private Q_SLOTS:
         RawVODStream expected;
         expected.streamID = "456";
         expected.name = "Matrix";
-        expected.icon = QUrl("http://x.example/m.jpg");
+        expected.icon = AddressText::of(QUrl("http://x.example/m.jpg"));
         expected.categoryID = "10";
         expected.containerExtension = "mkv";
         expected.number = 4;
@@ -426,7 +426,7 @@ private Q_SLOTS:
         QVERIFY(!episodes.at(0).plot);
         QVERIFY(!episodes.at(0).durationSeconds);
         QVERIFY(!episodes.at(0).still);
-        QCOMPARE(episodes.at(1).still, std::optional<QUrl>(QUrl("http://x.example/s.jpg")));
+        QCOMPARE(urlOf(episodes.at(1).still), std::optional<QUrl>(QUrl("http://x.example/s.jpg")));
         QCOMPARE(episodes.at(1).durationSeconds, std::optional<double>(649));
         QCOMPARE(episodes.at(1).plot, std::optional<QString>("P"));
         QCOMPARE(episodes.at(1).containerExtension, QStringLiteral("mkv"));
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QVERIFY(read);
         QVERIFY(read->info);
         QVERIFY(!read->movieData);
-        QCOMPARE(read->info->cover, std::optional<QUrl>(QUrl("http://x.example/big.jpg")));
+        QCOMPARE(urlOf(read->info->cover), std::optional<QUrl>(QUrl("http://x.example/big.jpg")));
         QCOMPARE(read->info->plot, std::optional<QString>("D"));
         QCOMPARE(read->info->year, std::optional<QString>("2019"));
         QCOMPARE(read->info->rating, std::optional<double>(7.9));

@@ -17,9 +17,9 @@ class CatalogueCacheTest : public QObject
     static MediaItem fullItem()
     {
         MediaItem entry = item(MediaKind::movie, QStringLiteral("42"), QStringLiteral("Película \"con\" comillas ★"), QStringLiteral("7"));
-        entry.logo = QUrl(QStringLiteral("http://img.example.com/posters/42.jpg?size=large&x=%C3%A9"));
+        entry.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/posters/42.jpg?size=large&x=%C3%A9")));
         entry.groupTitle = QStringLiteral("Cine español");
-        entry.directURL = QUrl(QStringLiteral("https://cdn.example.com/movie/42.mkv"));
+        entry.directURL = AddressText::of(QUrl(QStringLiteral("https://cdn.example.com/movie/42.mkv")));
         entry.containerExtension = QStringLiteral("mkv");
         entry.epgChannelID = QStringLiteral("cine.es");
         entry.number = 9007199254740993LL;
@@ -31,7 +31,7 @@ class CatalogueCacheTest : public QObject
         entry.genre = QStringLiteral("Drama");
         entry.durationSeconds = 5400.5;
         entry.addedAt = 1700000017;
-        entry.backdrop = QUrl(QStringLiteral("http://img.example.com/backdrops/42.jpg"));
+        entry.backdrop = AddressText::of(QUrl(QStringLiteral("http://img.example.com/backdrops/42.jpg")));
         return entry;
     }
 

@@ -18,7 +18,7 @@ MediaItem rated(MediaItem item, std::optional<double> rating, const QString &gen
     if (!genre.isEmpty())
         item.genre = genre;
     if (withLogo)
-        item.logo = QUrl(QStringLiteral("http://img.example/") + item.id + QStringLiteral(".jpg"));
+        item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/") + item.id + QStringLiteral(".jpg")));
     return item;
 }
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QCOMPARE(cards.at(0).name, QStringLiteral("Especial de Navidad"));
         QCOMPARE(cards.at(0).groupTitle, std::optional<QString>(QStringLiteral("quedan 28 min")));
         QCOMPARE(cards.at(1).kind, MediaKind::movie);
-        QCOMPARE(cards.at(1).directURL, std::optional<QUrl>(QUrl(QStringLiteral("http://example.com/movie-7"))));
+        QCOMPARE(urlOf(cards.at(1).directURL), std::optional<QUrl>(QUrl(QStringLiteral("http://example.com/movie-7"))));
         // Almost finished: no time-left line, the movie keeps its own.
         QCOMPARE(cards.at(2).groupTitle, std::optional<QString>(QStringLiteral("Acción")));
     }

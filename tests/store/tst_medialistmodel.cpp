@@ -85,7 +85,7 @@ private Q_SLOTS:
         MediaListModel model;
         MediaItem item = entry(7, QStringLiteral("Cine 4K"));
         item.kind = MediaKind::movie;
-        item.logo = QUrl(QStringLiteral("http://img.example.com/7.png"));
+        item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/7.png")));
         item.rating = 8.5;
         model.setItems({ item });
         const QModelIndex index = model.index(0);

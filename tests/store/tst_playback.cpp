@@ -59,7 +59,7 @@ MediaItem panelMovie()
     movie.year = QStringLiteral("1983");
     movie.groupTitle = QStringLiteral("Estrenos");
     movie.containerExtension = QStringLiteral("mkv");
-    movie.logo = QUrl(QStringLiteral("http://img.example/p4.jpg"));
+    movie.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/p4.jpg")));
     return movie;
 }
 
@@ -405,9 +405,9 @@ private Q_SLOTS:
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         const Playlist list = listPlaylist(QStringLiteral("Lista"));
         MediaItem entry = item(kind, QStringLiteral("7"), QStringLiteral("Canal 7"));
-        entry.directURL = QUrl(QStringLiteral("http://streams.example/7.m3u8"));
+        entry.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/7.m3u8")));
         entry.groupTitle = QStringLiteral("Noticias");
-        entry.logo = QUrl(QStringLiteral("http://img.example/7.png"));
+        entry.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/7.png")));
         entry.year = QStringLiteral("2001");
         auto store = makeStore(panel, list, { historyEntry(list, entry.id, 754.5) });
         store->setSelectedPlaylistID(list.id);
@@ -415,7 +415,7 @@ private Q_SLOTS:
         const std::optional<PlaybackRequest> request = store->streamRequest(entry);
         QVERIFY(request);
         PlaybackRequest expected;
-        expected.url = *entry.directURL;
+        expected.url = entry.directURL->url();
         expected.title = QStringLiteral("Canal 7");
         expected.subtitle = QStringLiteral("Noticias");
         expected.isLive = live;
@@ -423,7 +423,7 @@ private Q_SLOTS:
         expected.itemKey = list.idText() + QStringLiteral("|") + entry.id;
         expected.playlistID = list.id;
         expected.itemID = entry.id;
-        expected.logo = entry.logo;
+        expected.logo = urlOf(entry.logo);
         expected.kind = kind;
         QCOMPARE(*request, expected);
     }
@@ -472,7 +472,7 @@ private Q_SLOTS:
         QCOMPARE(request->resumeAt, 1234.0);
         QVERIFY(!request->isLive);
         QCOMPARE(request->kind, MediaKind::movie);
-        QCOMPARE(request->logo, panelMovie().logo);
+        QCOMPARE(request->logo, urlOf(panelMovie().logo));
         QVERIFY(!request->seriesItemID && !request->seasonNumber && !request->remoteURL && !request->episodeName);
     }
 
@@ -480,7 +480,7 @@ private Q_SLOTS:
     {
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         MediaItem series = item(MediaKind::series, QStringLiteral("5000"), QStringLiteral("Rivera"));
-        series.logo = QUrl(QStringLiteral("http://img.example/rivera.jpg"));
+        series.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/rivera.jpg")));
         Episode episode;
         episode.id = QStringLiteral("ep-700105");
         episode.episodeID = QStringLiteral("700105");
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(request->seriesItemID, QStringLiteral("series-5000"));
         QCOMPARE(request->seasonNumber, 1);
         QCOMPARE(request->episodeNumber, 5);
-        QCOMPARE(request->logo, series.logo);
+        QCOMPARE(request->logo, urlOf(series.logo));
         QVERIFY(!request->isLive);
 
         episode.still = QUrl(QStringLiteral("http://img.example/still.jpg"));
@@ -529,7 +529,7 @@ private Q_SLOTS:
 
         store->setSelectedPlaylistID(std::nullopt);
         MediaItem addressed = item(MediaKind::live, QStringLiteral("3"), QStringLiteral("Con dirección"));
-        addressed.directURL = QUrl(QStringLiteral("http://streams.example/3.ts"));
+        addressed.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/3.ts")));
         QVERIFY(!store->streamRequest(addressed));
     }
 

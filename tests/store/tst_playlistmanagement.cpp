@@ -113,7 +113,7 @@ int movieCount(const AppStore &store, const QUuid &id)
 PlaylistContent richCatalogue()
 {
     MediaItem channel = item(MediaKind::live, QStringLiteral("1"), QStringLiteral("Canal «Uno» \"HD\""), QStringLiteral("3"));
-    channel.logo = QUrl(QStringLiteral("http://img.example/logo 1.png"));
+    channel.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/logo 1.png")));
     channel.epgChannelID = QStringLiteral("uno.es");
     channel.number = 4294967297;
     MediaItem film = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película ★"));

@@ -185,7 +185,7 @@ private Q_SLOTS:
     {
         auto store = makeStore({ { key(m_panel, "live-1") }, { key(m_panel, "movie-2"), key(m_panel, "series-3") }, {}, {} });
         MediaItem channel = item(MediaKind::live, QStringLiteral("1"), QStringLiteral("La 1"));
-        channel.logo = QUrl(QStringLiteral("http://img.example/la 1.png"));
+        channel.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/la 1.png")));
         MediaItem movie = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película"));
         movie.containerExtension = QStringLiteral("mkv");
         AppStoreTestAccess::storeContent(*store, m_panel.id, catalogue({ channel, movie }));
@@ -426,16 +426,16 @@ private Q_SLOTS:
         QCOMPARE(store->favorites(), QSet<QString>({ key(m_list, "live-3") }));
 
         MediaItem channel = item(MediaKind::live, QStringLiteral("3"), QStringLiteral("Canal"));
-        channel.directURL = QUrl(QStringLiteral("http://streams.example/canal3.m3u8?token=abc"));
+        channel.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/canal3.m3u8?token=abc")));
         MediaItem station = item(MediaKind::radio, QStringLiteral("5"), QStringLiteral("Radio"));
-        station.directURL = QUrl(QStringLiteral("http://streams.example/radio5.aac"));
+        station.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/radio5.aac")));
         const MediaItem movieWithoutAddress = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("Película"));
         AppStoreTestAccess::storeContent(*store, m_list.id, catalogue({ channel, station, movieWithoutAddress }));
         store->applySync(m_list.id, answer);
 
         QCOMPARE(recentIDs(*store), QStringList({ "live-3", "radio-5" }));
-        QCOMPARE(store->recentEntry(m_list.id, QStringLiteral("live-3"))->url, *channel.directURL);
-        QCOMPARE(store->recentEntry(m_list.id, QStringLiteral("radio-5"))->url, *station.directURL);
+        QCOMPARE(store->recentEntry(m_list.id, QStringLiteral("live-3"))->url, channel.directURL->url());
+        QCOMPARE(store->recentEntry(m_list.id, QStringLiteral("radio-5"))->url, station.directURL->url());
     }
 
     void answerForAnUnknownPlaylistChangesNothing()

@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(PanelStreamAddress::holdsPlaceholder(store->recents().constFirst().url));
 
         const MediaItem card = store->recentListModel()->items().constFirst();
-        QCOMPARE(card.directURL, std::optional<QUrl>(panelAddress(QStringLiteral("series"), QStringLiteral("77.mp4"))));
+        QCOMPARE(urlOf(card.directURL), std::optional<QUrl>(panelAddress(QStringLiteral("series"), QStringLiteral("77.mp4"))));
     }
 
     // --- The end of a title ------------------------------------------------------------------

@@ -1,0 +1,306 @@
+#include "model/AddressText.h"
+
+#include "model/Hashing.h"
+
+#include <QUrl>
+
+#include <array>
+#include <type_traits>
+
+namespace {
+
+constexpr bool isLower(unsigned c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+constexpr bool isDigit(unsigned c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool isUpperHex(unsigned c)
+{
+    return isDigit(c) || (c >= 'A' && c <= 'F');
+}
+
+constexpr unsigned hexValue(unsigned c)
+{
+    return isDigit(c) ? c - '0' : c - 'A' + 10;
+}
+
+// RFC 3986 unreserved characters: Qt writes them decoded even where they arrive percent-encoded.
+constexpr bool isUnreserved(unsigned c)
+{
+    return isLower(c) || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+// How Qt treats each ASCII character in a fully encoded path, query and fragment.
+enum class PartCharacter : uchar { rewritten, kept, percent, question, hash };
+
+constexpr std::array<PartCharacter, 128> partCharacters = [] {
+    std::array<PartCharacter, 128> table{};
+    for (unsigned c = 0; c < 128; ++c) {
+        if (isUnreserved(c))
+            table[c] = PartCharacter::kept;
+    }
+    for (const char c : {'!', '$', '&', '\'', '(', ')', '*', '+', ',', ';', '=', ':', '@', '/'})
+        table[uchar(c)] = PartCharacter::kept;
+    table['%'] = PartCharacter::percent;
+    table['?'] = PartCharacter::question;
+    table['#'] = PartCharacter::hash;
+    return table;
+}();
+
+// A decimal number from 0 to 255 without leading zeros.
+template <typename Char> bool isOctet(const Char *begin, const Char *end)
+{
+    const qsizetype size = end - begin;
+    if (size < 1 || size > 3 || (size > 1 && begin[0] == '0'))
+        return false;
+    unsigned value = 0;
+    for (const Char *c = begin; c != end; ++c) {
+        if (!isDigit(unsigned(*c)))
+            return false;
+        value = value * 10 + (unsigned(*c) - '0');
+    }
+    return value <= 255;
+}
+
+// A host name of lower-case letters, digits and inner hyphens, or a dotted IPv4 address written the way Qt
+// writes one. Whatever Qt could rewrite or refuse (upper case, international names and their "xn--" forms,
+// short, octal or hexadecimal IPv4 forms, empty labels) is left to Qt.
+template <typename Char> bool isWrittenHost(const Char *begin, const Char *end)
+{
+    if (begin == end || end - begin > 253)
+        return false;
+    bool everyLabelNumeric = true;
+    bool octets = true;
+    int labels = 0;
+    const Char *label = begin;
+    while (true) {
+        const Char *labelEnd = label;
+        while (labelEnd != end && *labelEnd != '.')
+            ++labelEnd;
+        const qsizetype size = labelEnd - label;
+        if (size == 0 || size > 63 || label[0] == '-' || labelEnd[-1] == '-' || (size >= 4 && label[2] == '-' && label[3] == '-'))
+            return false;
+        for (const Char *c = label; c != labelEnd; ++c) {
+            const unsigned u = unsigned(*c);
+            if (!isLower(u) && !isDigit(u) && u != '-')
+                return false;
+        }
+        // Qt reads a host whose every label begins with a digit as an IPv4 address, in several notations.
+        everyLabelNumeric = everyLabelNumeric && isDigit(unsigned(label[0]));
+        octets = octets && isOctet(label, labelEnd);
+        ++labels;
+        if (labelEnd == end)
+            break;
+        label = labelEnd + 1;
+    }
+    return !everyLabelNumeric || (octets && labels == 4);
+}
+
+template <typename Char> bool isWrittenPort(const Char *begin, const Char *end)
+{
+    const qsizetype size = end - begin;
+    if (size < 1 || size > 5 || begin[0] == '0')
+        return false;
+    unsigned value = 0;
+    for (const Char *c = begin; c != end; ++c) {
+        if (!isDigit(unsigned(*c)))
+            return false;
+        value = value * 10 + (unsigned(*c) - '0');
+    }
+    return value <= 65535;
+}
+
+enum class Form { other, written, unicodeToEncode };
+
+// Characters of the Basic Multilingual Plane that Qt writes as their UTF-8 bytes percent-encoded and reads back
+// as the same character. Surrogates and the non-characters are left to Qt, which keeps some of them encoded.
+bool isEncodedUnicode(unsigned c)
+{
+    return c >= 0x80 && (c < 0xD800 || c > 0xDFFF) && (c < 0xFDD0 || c > 0xFDEF) && c < 0xFFFE;
+}
+
+// "scheme://host[:port]" followed by a path, query and fragment of characters Qt keeps as they are, or, when
+// `unicode` allows it, of those and characters of the Basic Multilingual Plane that Qt writes percent-encoded
+// as UTF-8.
+template <typename Char> Form addressForm(const Char *text, qsizetype size, bool unicode)
+{
+    const Char *const end = text + size;
+    const Char *c = text;
+    if (c == end || !isLower(unsigned(*c)))
+        return Form::other;
+    for (++c; c != end && *c != ':'; ++c) {
+        const unsigned u = unsigned(*c);
+        if (!isLower(u) && !isDigit(u) && u != '+' && u != '-' && u != '.')
+            return Form::other;
+    }
+    if (end - c < 3 || c[1] != '/' || c[2] != '/')
+        return Form::other;
+    const Char *const hostBegin = c + 3;
+    const Char *authorityEnd = hostBegin;
+    while (authorityEnd != end && *authorityEnd != '/' && *authorityEnd != '?' && *authorityEnd != '#')
+        ++authorityEnd;
+    const Char *hostEnd = hostBegin;
+    while (hostEnd != authorityEnd && *hostEnd != ':')
+        ++hostEnd;
+    if (!isWrittenHost(hostBegin, hostEnd))
+        return Form::other;
+    if (hostEnd != authorityEnd && !isWrittenPort(hostEnd + 1, authorityEnd))
+        return Form::other;
+
+    Form form = Form::written;
+    enum class Part { path, query, fragment } part = Part::path;
+    for (c = authorityEnd; c != end; ++c) {
+        const unsigned u = unsigned(*c);
+        const PartCharacter kind = u < 0x80 ? partCharacters[u] : PartCharacter::rewritten;
+        if (kind == PartCharacter::kept)
+            continue;
+        if (kind == PartCharacter::percent) {
+            if (end - c < 3 || !isUpperHex(unsigned(c[1])) || !isUpperHex(unsigned(c[2]))
+                || isUnreserved(hexValue(unsigned(c[1])) * 16 + hexValue(unsigned(c[2]))))
+                return Form::other;
+            c += 2;
+        } else if (kind == PartCharacter::question) {
+            if (part == Part::path)
+                part = Part::query;
+        } else if (kind == PartCharacter::hash && part != Part::fragment) {
+            part = Part::fragment;
+        } else if (unicode && isEncodedUnicode(u)) {
+            form = Form::unicodeToEncode;
+        } else {
+            return Form::other;
+        }
+    }
+    return form;
+}
+
+QString unicodeEncoded(QStringView text)
+{
+    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    qsizetype size = 0;
+    for (const QChar character : text)
+        size += character.unicode() < 0x80 ? 1 : character.unicode() < 0x800 ? 6 : 9;
+    QString encoded(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(encoded.data());
+    const auto escape = [&out](unsigned byte) {
+        *out++ = u'%';
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 15];
+    };
+    for (const QChar character : text) {
+        const char16_t c = character.unicode();
+        if (c < 0x80) {
+            *out++ = c;
+        } else if (c < 0x800) {
+            escape(0xC0 | (c >> 6));
+            escape(0x80 | (c & 0x3F));
+        } else {
+            escape(0xE0 | (c >> 12));
+            escape(0x80 | ((c >> 6) & 0x3F));
+            escape(0x80 | (c & 0x3F));
+        }
+    }
+    return encoded;
+}
+
+template <typename Text> std::optional<AddressText> quickly(const Text &text)
+{
+    switch (addressForm(text.utf16(), text.size(), true)) {
+    case Form::written:
+        if constexpr (std::is_same_v<Text, QString>)
+            return AddressText{text};
+        else
+            return AddressText{text.toString()};
+    case Form::unicodeToEncode:
+        return AddressText{unicodeEncoded(text)};
+    case Form::other:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+AddressText AddressText::of(const QUrl &url)
+{
+    if (!url.isValid() || url.isEmpty())
+        return {};
+    return {url.toString(QUrl::FullyEncoded)};
+}
+
+std::optional<AddressText> AddressText::readQuickly(QStringView text)
+{
+    return quickly(text);
+}
+
+std::optional<AddressText> AddressText::readQuickly(const QString &text)
+{
+    return quickly(text);
+}
+
+std::optional<AddressText> AddressText::read(QStringView text, QUrl::ParsingMode mode)
+{
+    if (std::optional<AddressText> quick = readQuickly(text))
+        return quick;
+    if (text.isEmpty())
+        return std::nullopt;
+    const QUrl url(text.toString(), mode);
+    if (!url.isValid())
+        return std::nullopt;
+    return AddressText{url.toString(QUrl::FullyEncoded)};
+}
+
+std::optional<AddressText> AddressText::readUtf8(QByteArrayView text, QUrl::ParsingMode mode)
+{
+    if (isWrittenForm(text))
+        return AddressText{QString::fromLatin1(text)};
+    return read(QString::fromUtf8(text), mode);
+}
+
+bool AddressText::isWrittenForm(QStringView text)
+{
+    return addressForm(text.utf16(), text.size(), false) == Form::written;
+}
+
+bool AddressText::isWrittenForm(QByteArrayView text)
+{
+    return addressForm(reinterpret_cast<const uchar *>(text.data()), text.size(), false) == Form::written;
+}
+
+QStringView AddressText::scheme() const
+{
+    // Qt refuses an address without a scheme whose path has a ":" before any "/", so in the text of a valid
+    // address, scheme characters followed by ":" can only be its scheme.
+    const qsizetype colon = encoded.indexOf(u':');
+    if (colon <= 0 || !isLower(encoded.at(0).unicode()))
+        return {};
+    for (qsizetype i = 1; i < colon; ++i) {
+        const char16_t c = encoded.at(i).unicode();
+        if (!isLower(c) && !isDigit(c) && c != u'+' && c != u'-' && c != u'.')
+            return {};
+    }
+    return QStringView(encoded).first(colon);
+}
+
+size_t qHash(const AddressText &address, size_t seed)
+{
+    return qHash(address.encoded, seed);
+}
+
+std::optional<QUrl> urlOf(const std::optional<AddressText> &address)
+{
+    if (!address)
+        return std::nullopt;
+    return address->url();
+}
+
+std::optional<AddressText> addressOf(const std::optional<QUrl> &url)
+{
+    if (!url)
+        return std::nullopt;
+    return AddressText::of(*url);
+}
