@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include <array>
-#include <type_traits>
 
 namespace {
 
@@ -178,23 +177,23 @@ template <typename Char> Form addressForm(const Char *text, qsizetype size, bool
     return form;
 }
 
-QString unicodeEncoded(QStringView text)
+QByteArray unicodeEncoded(QStringView text)
 {
-    static constexpr char16_t hex[] = u"0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     qsizetype size = 0;
     for (const QChar character : text)
         size += character.unicode() < 0x80 ? 1 : character.unicode() < 0x800 ? 6 : 9;
-    QString encoded(size, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(encoded.data());
+    QByteArray encoded(size, Qt::Uninitialized);
+    char *out = encoded.data();
     const auto escape = [&out](unsigned byte) {
-        *out++ = u'%';
+        *out++ = '%';
         *out++ = hex[byte >> 4];
         *out++ = hex[byte & 15];
     };
     for (const QChar character : text) {
         const char16_t c = character.unicode();
         if (c < 0x80) {
-            *out++ = c;
+            *out++ = char(c);
         } else if (c < 0x800) {
             escape(0xC0 | (c >> 6));
             escape(0x80 | (c & 0x3F));
@@ -207,39 +206,26 @@ QString unicodeEncoded(QStringView text)
     return encoded;
 }
 
-template <typename Text> std::optional<AddressText> quickly(const Text &text)
-{
-    switch (addressForm(text.utf16(), text.size(), true)) {
-    case Form::written:
-        if constexpr (std::is_same_v<Text, QString>)
-            return AddressText{text};
-        else
-            return AddressText{text.toString()};
-    case Form::unicodeToEncode:
-        return AddressText{unicodeEncoded(text)};
-    case Form::other:
-        break;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 AddressText AddressText::of(const QUrl &url)
 {
     if (!url.isValid() || url.isEmpty())
         return {};
-    return {url.toString(QUrl::FullyEncoded)};
+    return {url.toEncoded()};
 }
 
 std::optional<AddressText> AddressText::readQuickly(QStringView text)
 {
-    return quickly(text);
-}
-
-std::optional<AddressText> AddressText::readQuickly(const QString &text)
-{
-    return quickly(text);
+    switch (addressForm(text.utf16(), text.size(), true)) {
+    case Form::written:
+        return AddressText{text.toLatin1()};
+    case Form::unicodeToEncode:
+        return AddressText{unicodeEncoded(text)};
+    case Form::other:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<AddressText> AddressText::read(QStringView text, QUrl::ParsingMode mode)
@@ -251,13 +237,13 @@ std::optional<AddressText> AddressText::read(QStringView text, QUrl::ParsingMode
     const QUrl url(text.toString(), mode);
     if (!url.isValid())
         return std::nullopt;
-    return AddressText{url.toString(QUrl::FullyEncoded)};
+    return AddressText{url.toEncoded()};
 }
 
 std::optional<AddressText> AddressText::readUtf8(QByteArrayView text, QUrl::ParsingMode mode)
 {
     if (isWrittenForm(text))
-        return AddressText{QString::fromLatin1(text)};
+        return AddressText{text.toByteArray()};
     return read(QString::fromUtf8(text), mode);
 }
 
@@ -271,19 +257,29 @@ bool AddressText::isWrittenForm(QByteArrayView text)
     return addressForm(reinterpret_cast<const uchar *>(text.data()), text.size(), false) == Form::written;
 }
 
-QStringView AddressText::scheme() const
+QUrl AddressText::url() const
+{
+    return QUrl::fromEncoded(encoded);
+}
+
+QString AddressText::text() const
+{
+    return QString::fromLatin1(encoded);
+}
+
+QLatin1StringView AddressText::scheme() const
 {
     // Qt refuses an address without a scheme whose path has a ":" before any "/", so in the text of a valid
     // address, scheme characters followed by ":" can only be its scheme.
-    const qsizetype colon = encoded.indexOf(u':');
-    if (colon <= 0 || !isLower(encoded.at(0).unicode()))
+    const qsizetype colon = encoded.indexOf(':');
+    if (colon <= 0 || !isLower(uchar(encoded.at(0))))
         return {};
     for (qsizetype i = 1; i < colon; ++i) {
-        const char16_t c = encoded.at(i).unicode();
-        if (!isLower(c) && !isDigit(c) && c != u'+' && c != u'-' && c != u'.')
+        const uchar c = uchar(encoded.at(i));
+        if (!isLower(c) && !isDigit(c) && c != '+' && c != '-' && c != '.')
             return {};
     }
-    return QStringView(encoded).first(colon);
+    return QLatin1StringView(encoded.constData(), colon);
 }
 
 size_t qHash(const AddressText &address, size_t seed)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QHashFunctions>
 #include <QString>
 #include <QStringView>
@@ -10,11 +12,12 @@
 
 // An address held as the fully encoded text Qt writes for it. A catalogue holds hundreds of thousands of
 // addresses that are mostly written back to disk unchanged, and a QUrl costs a parse and several
-// allocations each: the QUrl is made from the text only where an address is used.
+// allocations each: the QUrl is made from the text only where an address is used. The text is ASCII,
+// kept one byte a character.
 struct AddressText
 {
-    // What `QUrl::toString(QUrl::FullyEncoded)` gives for the address.
-    QString encoded;
+    // What `QUrl::toEncoded()` gives for the address.
+    QByteArray encoded;
 
     // The text of `url`; an empty text for an invalid address.
     static AddressText of(const QUrl &url);
@@ -28,8 +31,6 @@ struct AddressText
     // keeps as they are, then characters that Qt keeps or only percent-encodes. Nothing only says that the
     // text has to go through QUrl.
     static std::optional<AddressText> readQuickly(QStringView text);
-    // The same, sharing `text` when it is kept as it stands.
-    static std::optional<AddressText> readQuickly(const QString &text);
 
     // True when Qt reads `text`, in either parsing mode, as a valid address with a scheme and a host and writes
     // it back exactly as it stands, so that the text can be kept without making a QUrl. False only says that
@@ -37,9 +38,10 @@ struct AddressText
     static bool isWrittenForm(QStringView text);
     static bool isWrittenForm(QByteArrayView text);
 
-    QUrl url() const { return QUrl(encoded); }
+    QUrl url() const;
+    QString text() const;
     // The scheme, in lower case as Qt writes it; empty for an address without one.
-    QStringView scheme() const;
+    QLatin1StringView scheme() const;
 
     bool operator==(const AddressText &) const = default;
 };

@@ -223,7 +223,7 @@ void putAddress(QJsonObject &object, QLatin1String key, const std::optional<QUrl
 void putAddress(QJsonObject &object, QLatin1String key, const std::optional<AddressText> &value)
 {
     if (value && !value->encoded.isEmpty())
-        object.insert(key, value->encoded);
+        object.insert(key, value->text());
 }
 
 void putInstant(QJsonObject &object, QLatin1String key, const std::optional<QDateTime> &value)

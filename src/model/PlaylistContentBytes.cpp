@@ -189,7 +189,7 @@ void writeAddress(Writer &writer, const char *key, const std::optional<AddressTe
 {
     if (address && !address->encoded.isEmpty()) {
         writer.key(key);
-        writer.string(address->encoded);
+        writer.latin1(address->encoded);
     }
 }
 

@@ -271,7 +271,7 @@ std::optional<AddressText> looseURL(const LooseValue &value)
 {
     // Artwork addresses nearly always come written as Qt writes them: such a text is kept as it comes.
     if (value.kind == LooseValue::Kind::string && AddressText::isWrittenForm(QByteArrayView(value.text.data(), qsizetype(value.text.size()))))
-        return AddressText{QString::fromLatin1(value.text.data(), qsizetype(value.text.size()))};
+        return AddressText{QByteArray(value.text.data(), qsizetype(value.text.size()))};
     const auto text = looseString(value);
     if (!text)
         return std::nullopt;

@@ -50,7 +50,7 @@ SyncEntry itemEntry(const MediaItem *item)
     entry.title = item->name;
     entry.kind = mediaKindRaw(item->kind);
     if (item->logo)
-        entry.logo = item->logo->encoded;
+        entry.logo = item->logo->text();
     entry.ext = item->containerExtension;
     return entry;
 }

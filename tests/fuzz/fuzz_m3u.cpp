@@ -24,12 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QUrl strict(trimmed, QUrl::StrictMode);
         if (!trimmed.isEmpty() && strict.isValid() && !strict.scheme().isEmpty()) {
             const std::optional<AddressText> read = reader.url(line);
-            FuzzChecks::require(read && read->encoded == strict.toString(QUrl::FullyEncoded));
+            FuzzChecks::require(read && read->encoded == strict.toEncoded());
         }
         if (const std::optional<AddressText> quick = AddressText::readQuickly(trimmed)) {
             const QUrl tolerant(trimmed, QUrl::TolerantMode);
-            FuzzChecks::require(strict.isValid() && tolerant.isValid() && strict.toString(QUrl::FullyEncoded) == quick->encoded
-                                && tolerant.toString(QUrl::FullyEncoded) == quick->encoded);
+            FuzzChecks::require(strict.isValid() && tolerant.isValid() && strict.toEncoded() == quick->encoded
+                                && tolerant.toEncoded() == quick->encoded);
         }
     }
     return 0;

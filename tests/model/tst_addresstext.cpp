@@ -47,7 +47,7 @@ private Q_SLOTS:
         const QString written = QUrl(text).toString(QUrl::FullyEncoded);
         const std::optional<AddressText> read = AddressText::read(text);
         QVERIFY(read);
-        QCOMPARE(read->encoded, written);
+        QCOMPARE(read->text(), written);
         QCOMPARE(read->url().toString(QUrl::FullyEncoded), written);
         QCOMPARE(AddressText::readUtf8(text.toUtf8()), read);
         QCOMPARE(AddressText::of(QUrl(text)), *read);
@@ -55,7 +55,7 @@ private Q_SLOTS:
         const std::optional<AddressText> quick = AddressText::readQuickly(text);
         QCOMPARE(quick.has_value(), keptWithoutParsing);
         if (quick) {
-            QCOMPARE(quick->encoded, written);
+            QCOMPARE(quick->text(), written);
             QCOMPARE(QUrl(text, QUrl::StrictMode).toString(QUrl::FullyEncoded), written);
             QCOMPARE(quick->url(), QUrl(text, QUrl::StrictMode));
         }
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         const QUrl url(text);
         QVERIFY(url.isValid());
-        QCOMPARE(AddressText::of(url).scheme().toString(), url.scheme());
+        QCOMPARE(QString(AddressText::of(url).scheme()), url.scheme());
     }
 
     void equalAndHashedByText()

@@ -196,7 +196,7 @@ private Q_SLOTS:
         const QString address = u"http://cdn.example.com/hls/index.m3u8?token="_s + QString(20000, u'a');
         const PlaylistParseResult result = M3UParser::parse(u"#EXTINF:-1,Larga\n"_s + address + u"\n#EXTINF:-1,Corta\nhttp://example.com/b.ts"_s);
         QCOMPARE(namesOf(result), (QStringList{u"Larga"_s, u"Corta"_s}));
-        QCOMPARE(result.items.first().directURL->encoded, address);
+        QCOMPARE(result.items.first().directURL->text(), address);
     }
 
     void ignoresATruncatedLastEntry()
