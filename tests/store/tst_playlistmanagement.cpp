@@ -659,11 +659,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, anotherRemains);
         MediaItem film = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película"));
-        film.logo = QUrl(QStringLiteral("http://img.example/2.jpg"));
+        film.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/2.jpg")));
         film.rating = 8;
         film.addedAt = 1700000000;
         MediaItem other = item(MediaKind::movie, QStringLiteral("3"), QStringLiteral("Otra"));
-        other.logo = QUrl(QStringLiteral("http://img.example/3.jpg"));
+        other.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/3.jpg")));
         other.rating = 7;
         const Playlist removed = panelPlaylist(QStringLiteral("Se va"));
         // Its panel does not answer: nothing of it ever shows.
