@@ -131,3 +131,12 @@ QString MediaFixtures::audioOnly()
                 {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=1000:sample_rate=48000"),
                  QStringLiteral("-t"), QStringLiteral("5"), QStringLiteral("-c:a"), QStringLiteral("aac")});
 }
+
+QString MediaFixtures::undecodableVideoMkv()
+{
+    return make(QStringLiteral("zlib.mkv"),
+                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=320x240:rate=25"),
+                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=1000:sample_rate=48000"),
+                 QStringLiteral("-t"), QStringLiteral("4"), QStringLiteral("-c:v"), QStringLiteral("zlib"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                 QStringLiteral("-f"), QStringLiteral("matroska")});
+}

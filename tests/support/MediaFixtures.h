@@ -21,6 +21,7 @@ public:
     QString hlsMaster();      // folder "master/" with master.m3u8 and three variants (v0, v1, v2)
     QString multiTrack();     // MP4 with two audio tracks (eng, deu) and a mov_text subtitle (eng)
     QString audioOnly();      // AAC in MP4, no picture
+    QString undecodableVideoMkv(); // Matroska with zlib video (GStreamer has no decoder for it) and AAC, 320x240
 
     // Runs ffmpeg with the arguments; empty when it succeeded, else its error output.
     static QString runFfmpeg(const QStringList &arguments, const QString &workingDirectory = {});
