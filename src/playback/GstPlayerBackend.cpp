@@ -502,6 +502,7 @@ void GstPlayerBackend::open(const QUrl &url, const PlayerOpenOptions &options)
             g_object_set(pipeline, "audio-sink", audioSink, nullptr);
         }
     }
+    m_meter = std::make_unique<GstStreamMeter>(pipeline, videoSink);
     g_signal_connect_data(pipeline, "source-setup", G_CALLBACK(Callbacks::sourceSetup), holdStreaming(streaming),
                           releaseStreamingClosure, GConnectFlags(0));
     g_signal_connect_data(pipeline, "element-setup", G_CALLBACK(Callbacks::elementSetup), holdStreaming(streaming),
@@ -535,6 +536,7 @@ void GstPlayerBackend::teardown()
     if (m_pipeline) {
         // Joins the streaming threads; none of the callbacks ever waits for this thread.
         gst_element_set_state(m_pipeline, GST_STATE_NULL);
+        m_meter.reset();
         GstBus *bus = gst_element_get_bus(m_pipeline);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
@@ -705,6 +707,8 @@ void GstPlayerBackend::handleMessage(quint64 generation, GstMessage *message)
 {
     if (generation != m_generation || !m_pipeline)
         return;
+    if (m_meter)
+        m_meter->handleMessage(message);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ERROR: {
         // The first error is the informative one; the others follow from it.
@@ -880,6 +884,10 @@ void GstPlayerBackend::handleElementMessage(GstMessage *message)
         }
     }
     qCInfo(lcPlayback) << "missing plugin" << m_missingPlugin << m_missingMediaType;
+    // playbin3 may play the other stream on its own (or hang), but the stream is not played
+    // as it is: the controller hands it over at once.
+    if (!m_failed && (m_missingMediaType.startsWith(QLatin1String("video/")) || m_missingMediaType.startsWith(QLatin1String("audio/"))))
+        Q_EMIT decoderMissing(noPlayableStreamFacts());
     maybeReady();
 }
 
@@ -1002,4 +1010,14 @@ void GstPlayerBackend::fail(const PlayerErrorFacts &facts)
     m_failed = true;
     m_watchdog.stop();
     Q_EMIT failed(facts);
+}
+
+StreamMeasurements GstPlayerBackend::sampleMeasurements()
+{
+    return m_meter ? m_meter->sample() : StreamMeasurements();
+}
+
+QList<StreamFormat> GstPlayerBackend::streamFormats() const
+{
+    return m_meter ? m_meter->formats() : QList<StreamFormat>();
 }

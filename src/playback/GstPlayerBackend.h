@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/GstStreamMeter.h"
 #include "playback/PlayerBackend.h"
 
 #include <QList>
@@ -68,6 +69,9 @@ public:
     void addVideoSink(QVideoSink *sink) override;
     void removeVideoSink(QVideoSink *sink) override;
 
+    StreamMeasurements sampleMeasurements() override;
+    QList<StreamFormat> streamFormats() const override;
+
     // Shared with the streaming threads of one pipeline.
     struct Streaming;
 
@@ -94,6 +98,7 @@ private:
 
     GstElement *m_pipeline = nullptr;
     std::shared_ptr<Streaming> m_streaming;
+    std::unique_ptr<GstStreamMeter> m_meter;
     quint64 m_generation = 0;
     QUrl m_url;
     PlayerOpenOptions m_options;

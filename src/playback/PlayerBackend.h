@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playback/StreamFormats.h"
+#include "playback/StreamMeasurements.h"
+
 #include <QList>
 #include <QObject>
 #include <QSize>
@@ -105,6 +108,11 @@ public:
     virtual void addVideoSink(QVideoSink *sink) = 0;
     virtual void removeVideoSink(QVideoSink *sink) = 0;
 
+    // What the engine has measured of the open stream so far; nothing is known by default.
+    virtual StreamMeasurements sampleMeasurements() { return {}; }
+    // The formats of the streams being decoded, pictures first.
+    virtual QList<StreamFormat> streamFormats() const { return {}; }
+
 Q_SIGNALS:
     // The stream reached paused or playing with an audio or video stream. Once per open().
     void ready();
@@ -123,4 +131,7 @@ Q_SIGNALS:
     void masterPlaylistLoaded(const QString &text);
     // Subtitle text to show now; empty clears it.
     void subtitleChanged(const QString &text);
+    // The engine has no decoder for one of the stream's pictures or sounds. It may go on playing
+    // the rest, so this is no failure of its own.
+    void decoderMissing(const PlayerErrorFacts &facts);
 };

@@ -53,6 +53,7 @@ PlayerController::PlayerController(PlayerBackend *player, QObject *parent)
     m_player->setParent(this);
     m_volume = m_player->volume();
     m_muted = m_player->isMuted();
+    observeMeasurements();
     observe();
 }
 
@@ -112,6 +113,7 @@ void PlayerController::start(const PlaybackRequest &request, const QString &user
     m_didSeekToResume = !request.resumeAt || *request.resumeAt < 10;
     m_endReported = false;
     m_itemRequest = request;
+    resetMeasuring();
 
     PlayerOpenOptions options;
     options.userAgent = userAgent.trimmed();
@@ -120,10 +122,12 @@ void PlayerController::start(const PlaybackRequest &request, const QString &user
     options.autoplay = autoplay;
     qCDebug(lcPlayback) << "loading" << Redaction::redact(request.url) << (request.isLive ? "live" : "on demand");
     m_player->open(request.url, options);
+    startLoadingProbe();
 }
 
 void PlayerController::teardown()
 {
+    stopMeasuring();
     m_diagnosing = false;
     m_player->pause();
 }
@@ -160,19 +164,7 @@ void PlayerController::handleReady()
     } else {
         m_didSeekToResume = true;
     }
-}
-
-void PlayerController::handleFailure(const PlayerErrorFacts &facts)
-{
-    if (m_diagnosing)
-        return;
-    const PlaybackErrorContext context = errorContextFrom(facts);
-    qCInfo(lcPlayback) << "playback failed:" << Redaction::redact(context.errorDescription.value_or(QString()))
-                       << context.errorDomain.value_or(QString()) << context.errorCode.value_or(0)
-                       << "status" << context.logStatusCode.value_or(0);
-    m_player->pause();
-    setErrorContext(context);
-    setState(State::failed);
+    scheduleFormatInspection();
 }
 
 void PlayerController::handleBuffering(bool waiting)
@@ -201,7 +193,7 @@ void PlayerController::tick(double seconds)
     setPosition(seconds);
     ++m_tickCount;
     setIsPlaying(m_player->isPlaying());
-    sampleSeekable();
+    sampleStatistics(seconds);
 
     if (m_tracks.audio.isEmpty() && m_trackProbes <= 5 && m_tickCount % 4 == 0) {
         ++m_trackProbes;

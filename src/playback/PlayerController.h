@@ -7,15 +7,21 @@
 #include "model/StreamStats.h"
 #include "model/StreamVariant.h"
 #include "model/TrackMenu.h"
+#include "playback/PlaybackQuality.h"
 #include "playback/PlayerBackend.h"
+#include "playback/StreamProbe.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
 #include <utility>
+
+class FailureDiagnosis;
 
 // Plays one PlaybackRequest at a time through the platform player (GStreamer) and publishes
 // what the player screens show. Lives on the main thread; every change of a published value
@@ -52,6 +58,14 @@ public:
     double vodBufferSeconds = 30;
     LiveFormat currentLiveFormat = LiveFormat::hls;
     bool allowInsecureFallback = true;
+
+    // Waits and limits of the measuring and failure paths; tests shorten them.
+    int formatInspectionDelayMs = 1500; // after ready, before the codecs are read
+    int loadingProbeIntervalMs = 300; // the buffer is sampled this often while loading
+    double resolverTimeoutSeconds = 8;
+    StreamProbe::Timeouts probeTimeouts;
+    // The wall clock of the fluidity measure.
+    std::function<PlaybackQuality::Clock::time_point()> clock = &PlaybackQuality::Clock::now;
 
     State state() const { return m_state; }
     double position() const { return m_position; }
@@ -130,6 +144,19 @@ private:
     void reportEnd();
     void loadVariants(const QString &masterPlaylist);
 
+    // Statistics, the loading probe, the format inspection and the failure hand-over.
+    void observeMeasurements();
+    void resetMeasuring();
+    void stopMeasuring();
+    void sampleStatistics(double seconds);
+    void measureFluidity();
+    void evaluateQuality();
+    void startLoadingProbe();
+    void pollLoadingBuffer();
+    void scheduleFormatInspection();
+    void inspectFormats();
+    void handOverToVLC(const QString &notice);
+
     void setState(State state);
     void setPosition(double position);
     void setTracks(const TrackMenu &tracks);
@@ -173,6 +200,13 @@ private:
     bool m_diagnosing = false;
     bool m_didTryInsecure = false;
     bool m_endReported = false;
+
+    PlaybackQuality::FluidityMeter m_fluidity;
+    PlaybackQuality::StallHistory m_stallHistory;
+    QTimer m_loadingTimer;
+    QTimer m_formatTimer;
+    QPointer<FailureDiagnosis> m_diagnosis;
+    bool m_handedOver = false; // this item went to libVLC; later reports of it change nothing
 };
 
 // The facts a failed stream leaves, in the form the failure diagnosis reads.

@@ -45,6 +45,8 @@ public:
     void setMaxBitrate(quint64 bitsPerSecond) override { maxBitrates.append(bitsPerSecond); }
     void addVideoSink(QVideoSink *) override {}
     void removeVideoSink(QVideoSink *) override {}
+    StreamMeasurements sampleMeasurements() override { return measurements; }
+    QList<StreamFormat> streamFormats() const override { return formats; }
 
     // A tick the way the engine makes one: the position moves to the given time.
     void tickAt(double seconds)
@@ -58,6 +60,8 @@ public:
     QList<QStringList> selections;
     QList<quint64> maxBitrates;
     QList<PlayerStream> streamList;
+    StreamMeasurements measurements;
+    QList<StreamFormat> formats;
     QStringList selected;
     std::optional<double> positionValue;
     std::optional<std::pair<double, double>> range;
