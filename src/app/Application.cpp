@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/FloatingPictureWindow.h"
 #include "app/RemoteImageProvider.h"
 #include "foundation/Platform.h"
 #include "sources/ImageLoader.h"
@@ -59,9 +60,21 @@ void exposeStoreToQml()
     Q_UNUSED(registered)
 }
 
+void exposePictureInPictureToQml()
+{
+    static const int registered = [] {
+        FloatingPictureWindow::install();
+        return qmlRegisterSingletonInstance("Nabrio", 1, 0, "PictureInPicture", &PictureInPicture::shared());
+    }();
+    Q_UNUSED(registered)
+}
+
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
 {
     exposeStoreToQml();
+    exposePictureInPictureToQml();
+    // The module's own QML types (qml/playback/…) are found through its qmldir at qrc:/Nabrio.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     const QString images = QLatin1String(RemoteImageProvider::providerId);
     if (!engine.imageProvider(images))
         engine.addImageProvider(images, new RemoteImageProvider(ImageLoader::shared()));

@@ -22,6 +22,10 @@ AppStore &store();
 // Makes the store the QML singleton "AppStore" of the module Nabrio. Only the first call registers.
 void exposeStoreToQml();
 
+// Makes picture-in-picture work through the floating window and the registry the QML
+// singleton "PictureInPicture" of the module Nabrio. Only the first call does it.
+void exposePictureInPictureToQml();
+
 // Loads the main window into the engine; returns it, or nullptr when QML failed to load.
 QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine);
 

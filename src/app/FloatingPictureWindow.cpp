@@ -20,8 +20,7 @@ const QSize initialSize(480, 270);
 FloatingPictureWindow::FloatingPictureWindow(PictureInPicture &registry, VideoHost *host)
     : m_registry(registry)
     , m_host(host)
-{
-}
+{ }
 
 FloatingPictureWindow::~FloatingPictureWindow()
 {
@@ -51,7 +50,8 @@ void FloatingPictureWindow::start()
     if (m_active || !isPossible())
         return;
     QQmlComponent component(qmlEngine(m_host), QUrl(QStringLiteral("qrc:/Nabrio/qml/playback/PictureInPictureWindow.qml")));
-    QObject *created = component.createWithInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(m_host->controller()) } });
+    QObject *created
+        = component.createWithInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(m_host->controller()) } });
     m_window = qobject_cast<QQuickWindow *>(created);
     if (!m_window) {
         qCWarning(lcApp) << "picture-in-picture window:" << component.errorString();
@@ -107,11 +107,11 @@ bool FloatingPictureWindow::isSupported()
 void FloatingPictureWindow::install()
 {
     PictureInPicture &registry = PictureInPicture::shared();
-    registry.setPlatform({ &FloatingPictureWindow::isSupported,
-        [&registry](QObject *host, QObject *) -> std::unique_ptr<PictureInPicture::Controller> {
-            auto *videoHost = qobject_cast<VideoHost *>(host);
-            if (!videoHost)
-                return nullptr;
-            return std::make_unique<FloatingPictureWindow>(registry, videoHost);
-        } });
+    registry.setPlatform(
+        { &FloatingPictureWindow::isSupported, [&registry](QObject *host, QObject *) -> std::unique_ptr<PictureInPicture::Controller> {
+             auto *videoHost = qobject_cast<VideoHost *>(host);
+             if (!videoHost)
+                 return nullptr;
+             return std::make_unique<FloatingPictureWindow>(registry, videoHost);
+         } });
 }

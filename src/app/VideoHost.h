@@ -1,14 +1,12 @@
 #pragma once
 
 #include "model/VideoFit.h"
+#include "playback/PlayerController.h"
 
 #include <QPointer>
 #include <QQuickItem>
 #include <QVideoSink>
 #include <QtQml/qqmlregistration.h>
-
-class PlayerBackend;
-class PlayerController;
 
 // Where the platform player's picture enters the QML scene: it feeds a VideoOutput's sink
 // from the player of a PlayerController, maps the picture fit onto the output's fill mode and,
