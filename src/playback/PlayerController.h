@@ -57,7 +57,9 @@ public:
     QString userAgentForProbe = QStringLiteral("VLC/3.0.20 LibVLC/3.0.20");
     double vodBufferSeconds = 30;
     LiveFormat currentLiveFormat = LiveFormat::hls;
-    bool allowInsecureFallback = true;
+    // Off unless the owner passes on the user's consent: a retry over http sends the stream's
+    // address, credentials included, unencrypted.
+    bool allowInsecureFallback = false;
 
     // Waits and limits of the measuring and failure paths; tests shorten them.
     int formatInspectionDelayMs = 1500; // after ready, before the codecs are read

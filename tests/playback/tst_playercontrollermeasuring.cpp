@@ -341,7 +341,8 @@ private Q_SLOTS:
 
     void theRetryNeedsTheUsersConsent()
     {
-        controller->allowInsecureFallback = false;
+        // Without the owner passing on the user's consent there is no http retry.
+        QVERIFY(!controller->allowInsecureFallback);
         controller->onNeedsVLC = nullptr;
         // Nothing listens on port 1: the diagnosis's probe fails at once.
         controller->load(request(QStringLiteral("https://127.0.0.1:1/live/1.m3u8"), true), QStringLiteral("UA"));
