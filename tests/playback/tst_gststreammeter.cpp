@@ -48,10 +48,12 @@ public:
     ~MeteredPipeline()
     {
         m_poll.stop();
-        gst_element_set_state(m_pipeline, GST_STATE_NULL);
         meter.reset();
+        // Only paused, never torn down: playbin3 1.22 crashes now and then when an HTTP source that
+        // parses its streams is set to NULL. The player turns that parsing off; this pipeline keeps
+        // it on because the measurements under test come from it. The test process ends soon after.
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         gst_object_unref(m_bus);
-        gst_object_unref(m_pipeline);
     }
 
     double position() const
