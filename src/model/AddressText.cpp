@@ -1,9 +1,5 @@
 #include "model/AddressText.h"
 
-#include "model/Hashing.h"
-
-#include <QUrl>
-
 #include <array>
 
 namespace {
@@ -245,11 +241,6 @@ std::optional<AddressText> AddressText::readUtf8(QByteArrayView text, QUrl::Pars
     if (isWrittenForm(text))
         return AddressText{text.toByteArray()};
     return read(QString::fromUtf8(text), mode);
-}
-
-bool AddressText::isWrittenForm(QStringView text)
-{
-    return addressForm(text.utf16(), text.size(), false) == Form::written;
 }
 
 bool AddressText::isWrittenForm(QByteArrayView text)

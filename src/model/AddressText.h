@@ -32,10 +32,9 @@ struct AddressText
     // text has to go through QUrl.
     static std::optional<AddressText> readQuickly(QStringView text);
 
-    // True when Qt reads `text`, in either parsing mode, as a valid address with a scheme and a host and writes
+    // True when Qt reads the UTF-8 `text`, in either parsing mode, as a valid address with a scheme and a host and writes
     // it back exactly as it stands, so that the text can be kept without making a QUrl. False only says that
     // the text has to go through QUrl to know.
-    static bool isWrittenForm(QStringView text);
     static bool isWrittenForm(QByteArrayView text);
 
     QUrl url() const;

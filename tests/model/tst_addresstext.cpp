@@ -59,8 +59,7 @@ private Q_SLOTS:
             QCOMPARE(QUrl(text, QUrl::StrictMode).toString(QUrl::FullyEncoded), written);
             QCOMPARE(quick->url(), QUrl(text, QUrl::StrictMode));
         }
-        QCOMPARE(AddressText::isWrittenForm(text), keptWithoutParsing && written == text);
-        QCOMPARE(AddressText::isWrittenForm(QByteArrayView(text.toUtf8())), keptWithoutParsing && written == text);
+        QCOMPARE(AddressText::isWrittenForm(text.toUtf8()), keptWithoutParsing && written == text);
     }
 
     void textsQtReadsAsNoAddressAreRefused_data()
