@@ -578,6 +578,8 @@ private:
     RecentEntry storedForm(const RecentEntry &entry) const;
     void removeSiblings(const PlaybackRequest &request);
     void persistRecents();
+    // After entries were taken out of the history: announce, rebuild the rows, write, refresh the grid.
+    void historyEdited();
     MediaItem historyItem(const RecentEntry &entry);
     void rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded);
     // What was worked out once for the selected playlist's catalogue (AppStoreVisible.cpp).

@@ -258,11 +258,7 @@ void AppStore::markFinished(const PlaybackRequest &request)
     removeSiblings(request);
     if (m_recents.size() == lengthBefore)
         return;
-    Q_EMIT recentsChanged();
-    rebuildLibraries();
-    persistRecents();
-    if (m_section == AppSection::recents)
-        recomputeVisible();
+    historyEdited();
 }
 
 void AppStore::forgetFromHistory(const MediaItem &item)
@@ -279,11 +275,7 @@ void AppStore::forgetFromHistory(const MediaItem &item)
     });
     if (m_recents.size() == lengthBefore)
         return;
-    Q_EMIT recentsChanged();
-    rebuildLibraries();
-    persistRecents();
-    if (m_section == AppSection::recents)
-        recomputeVisible();
+    historyEdited();
 }
 
 void AppStore::clearRecents()
@@ -396,4 +388,13 @@ void AppStore::lockParental()
     if (m_section == AppSection::playlists || m_section == AppSection::settings)
         setSection(AppSection::home);
     recomputeVisible();
+}
+
+void AppStore::historyEdited()
+{
+    Q_EMIT recentsChanged();
+    rebuildLibraries();
+    persistRecents();
+    if (m_section == AppSection::recents)
+        recomputeVisible();
 }
