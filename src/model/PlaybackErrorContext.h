@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -19,3 +20,5 @@ struct PlaybackErrorContext {
     // A secure-connection or certificate failure, which a retry over http may get around.
     bool isTLSProblem() const;
 };
+
+Q_DECLARE_METATYPE(PlaybackErrorContext)

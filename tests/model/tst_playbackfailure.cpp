@@ -108,7 +108,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(PlaybackErrorContext)
-
 QTEST_GUILESS_MAIN(PlaybackFailureTest)
 #include "tst_playbackfailure.moc"

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(PlaybackErrorContext)
 Q_DECLARE_METATYPE(VideoEngine)
 Q_DECLARE_METATYPE(PlaybackEngineKind)
 

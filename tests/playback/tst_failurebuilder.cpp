@@ -8,7 +8,6 @@
 
 using OptionalProbe = std::optional<ProbeResult>;
 
-Q_DECLARE_METATYPE(PlaybackErrorContext)
 Q_DECLARE_METATYPE(OptionalProbe)
 Q_DECLARE_METATYPE(LiveFormat)
 Q_DECLARE_METATYPE(PlaybackEngineKind)
