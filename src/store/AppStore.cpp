@@ -1,6 +1,7 @@
 #include "store/AppStore.h"
 
 #include "downloads/DownloadManager.h"
+#include "foundation/AppPaths.h"
 #include "foundation/Keychain.h"
 #include "foundation/Localized.h"
 #include "maintenance/CacheManager.h"
@@ -44,6 +45,8 @@ AppStore::~AppStore() = default;
 void AppStore::startUp()
 {
     DataFiles::securePrivateFolder();
+    // Before this process writes anything, so that none of them is a write still under way.
+    DataFiles::removeInterruptedWrites(AppPaths::folder());
 
     readPlaylists();
 

@@ -5,12 +5,14 @@
 #include "foundation/Logging.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 namespace {
 
@@ -23,6 +25,24 @@ namespace DataFiles {
 bool securePrivateFolder()
 {
     return AppPaths::createPrivateFolder(AppPaths::folder());
+}
+
+QStringList removeInterruptedWrites(const QString &folder)
+{
+    static const QRegularExpression leftover(QStringLiteral("^.+\\.json\\.[A-Za-z0-9]{6}$"));
+    QDir dir(folder);
+    QStringList removed;
+    for (const QString &name : dir.entryList({ QStringLiteral("*.json.??????") }, QDir::Files | QDir::NoSymLinks)) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        if (dir.remove(name))
+            removed.append(name);
+        else
+            qCWarning(lcStore) << "could not remove the leftover of an interrupted write:" << name;
+    }
+    if (!removed.isEmpty())
+        qCInfo(lcStore) << "removed" << removed.size() << "leftovers of interrupted writes:" << removed;
+    return removed;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)

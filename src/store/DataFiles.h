@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,12 @@ namespace DataFiles {
 
 // Keeps the data folder private to its owner (0700), creating it when missing.
 bool securePrivateFolder();
+
+// Deletes the temporary files that atomic writes interrupted by a crash or a kill leave in the
+// folder: QSaveFile writes "<name>.json.XXXXXX" (six letters or digits) next to the file it
+// replaces when the file system cannot write an unnamed one. Only regular files with exactly that
+// form of name go; returns their names.
+QStringList removeInterruptedWrites(const QString &folder);
 
 // Atomic writes with mode 0600. False when the file could not be written.
 bool write(const QString &path, const QJsonValue &value);

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace StoreTest;
@@ -127,6 +128,42 @@ private Q_SLOTS:
         QCOMPARE(settings.value(QStringLiteral("userAgent")).toString(), AppSettings::defaultUserAgent);
         // Library files are not rewritten at start-up.
         QCOMPARE(readFile(QStringLiteral("favorites.json")), QByteArray("[\"B|movie-2\", \"A|live-1\", \"B|movie-2\"]"));
+    }
+
+    void startUpRemovesOnlyLeftoversOfInterruptedWrites()
+    {
+        writeFile(QStringLiteral("favorites.json"), "[\"A|live-1\"]");
+        // What an interrupted write leaves: the name QSaveFile gave its temporary file.
+        const QStringList leftovers { QStringLiteral("favorites.json.kITVdf"), QStringLiteral("recents.json.ZZaiCq"),
+            QStringLiteral("cache-5bd7d7f5-7a49-4bd4-9c54-8cbd53a7c1a0.json.a1B2c3") };
+        const QStringList lookAlikes { QStringLiteral("favorites.json"), QStringLiteral("favorites.json.bad-20240105-101500"),
+            QStringLiteral("recents.json.abcde"), QStringLiteral("recents.json.abcdefg"), QStringLiteral("recents.json.ab-cde"),
+            QStringLiteral("recents.json.ab.cde"), QStringLiteral("recents.txt.abcdef"), QStringLiteral("recents.JSON.abcdef"),
+            QStringLiteral(".json.abcdef"), QStringLiteral(".recents.json.abcdef"), QStringLiteral("notes.json.abcdef.txt"),
+            QStringLiteral("abcdef.json"), QStringLiteral("recents.json.abcdef~") };
+        for (const QString &name : leftovers + lookAlikes) {
+            if (name != QStringLiteral("favorites.json"))
+                writeFile(name, "partial");
+        }
+        // Not files of ours at all, though named like leftovers.
+        QVERIFY(QDir(AppPaths::folder()).mkdir(QStringLiteral("folder.json.abcdef")));
+        QTemporaryDir outside;
+        QVERIFY(outside.isValid());
+        const QString target = outside.filePath(QStringLiteral("kept"));
+        QFile targetFile(target);
+        QVERIFY(targetFile.open(QIODevice::WriteOnly));
+        targetFile.close();
+        QVERIFY(QFile::link(target, AppPaths::file(QStringLiteral("link.json.abcdef"))));
+
+        AppStore store;
+        for (const QString &name : leftovers)
+            QVERIFY2(!QFileInfo::exists(AppPaths::file(name)), qPrintable(name));
+        for (const QString &name : lookAlikes)
+            QVERIFY2(QFileInfo::exists(AppPaths::file(name)), qPrintable(name));
+        QVERIFY(QFileInfo(AppPaths::file(QStringLiteral("folder.json.abcdef"))).isDir());
+        QVERIFY(QFileInfo(AppPaths::file(QStringLiteral("link.json.abcdef"))).isSymLink());
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(store.favorites(), QSet<QString> { QStringLiteral("A|live-1") });
     }
 
     void unusableFileIsMovedAsideAndDefaultsApply_data()
