@@ -1,6 +1,7 @@
 #include "app/RemoteImageProvider.h"
 
 #include "foundation/Redaction.h"
+#include "foundation/WhenFinished.h"
 #include "sources/ImageLoader.h"
 
 #include <QQuickTextureFactory>
@@ -50,8 +51,9 @@ QQuickImageResponse *RemoteImageProvider::requestImageResponse(const QString &id
         response->deliver({});
         return response;
     }
-    m_loader.image(address).then(response, [response](const QImage &image) { response->deliver(image); }).onCanceled(response, [response] {
-        response->deliver({});
+    // A view that stops waiting deletes the response, and with it the wait.
+    whenFinished(m_loader.image(address), response, [response](const QFuture<QImage> &image) {
+        response->deliver(image.isCanceled() || image.resultCount() == 0 ? QImage() : image.result());
     });
     return response;
 }

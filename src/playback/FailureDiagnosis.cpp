@@ -3,28 +3,9 @@
 #include "foundation/Localized.h"
 #include "foundation/Logging.h"
 #include "foundation/Redaction.h"
+#include "foundation/WhenFinished.h"
 #include "playback/FailureBuilder.h"
 #include "playback/FailureHandover.h"
-
-#include <QFutureWatcher>
-
-namespace {
-
-// Runs `done` with the future's result on this object's thread; the watcher, a child of
-// `owner`, ends with it, so a deleted diagnosis hears nothing. (QFuture::then with a context
-// object is not safe here in Qt 6.4 when the context goes first.)
-template <typename T, typename Done> void whenFinished(QObject *owner, const QFuture<T> &future, Done done)
-{
-    auto *watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        if (!watcher->future().isCanceled() && watcher->future().resultCount() > 0)
-            done(watcher->future().result());
-    });
-    watcher->setFuture(future);
-}
-
-} // namespace
 
 FailureDiagnosis::FailureDiagnosis(Input input, std::function<bool()> canHandOver, QObject *parent)
     : QObject(parent)
@@ -59,7 +40,7 @@ void FailureDiagnosis::start()
         return;
     }
     m_resolution = StreamResolver::resolve(request.url, m_input.userAgent, resolverTimeoutSeconds);
-    whenFinished(this, m_resolution, [this](const StreamResolver::Outcome &outcome) {
+    whenFinished(m_resolution, this, [this](const StreamResolver::Outcome &outcome) {
         if (!outcome.changed) {
             probe();
             return;
@@ -74,7 +55,7 @@ void FailureDiagnosis::start()
 void FailureDiagnosis::probe()
 {
     m_probe = StreamProbe::run(m_input.request.url, m_input.userAgent, probeTimeouts);
-    whenFinished(this, m_probe, [this](const ProbeResult &result) { finishWith(result); });
+    whenFinished(m_probe, this, [this](const ProbeResult &result) { finishWith(result); });
 }
 
 void FailureDiagnosis::finishWith(const ProbeResult &result)

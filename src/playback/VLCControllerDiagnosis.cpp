@@ -1,12 +1,12 @@
 #include "playback/VLCController.h"
 
+#include "foundation/WhenFinished.h"
 #include "playback/EngineErrors.h"
 #include "playback/FailureBuilder.h"
 #include "playback/ServerSpeedTest.h"
 #include "playback/StreamProbe.h"
 #include "playback/VLCErrorLog.h"
 
-#include <QFutureWatcher>
 #include <QMetaObject>
 
 namespace {
@@ -14,20 +14,6 @@ namespace {
 constexpr double resolverTimeoutSeconds = 8;
 // A server that does not tell a file's size will not tell it on the next tick either.
 constexpr int bitrateAttemptsPerLoad = 2;
-
-// Calls `use` with the future's result on the owner's thread, after the current poll; never once the owner is
-// gone (its watcher goes with it), and not for a cancelled future.
-template <typename T, typename Use> void whenFinished(QObject *owner, const QFuture<T> &future, Use use)
-{
-    auto *watcher = new QFutureWatcher<T>(owner);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, use = std::move(use)] {
-        watcher->deleteLater();
-        const QFuture<T> finished = watcher->future();
-        if (!finished.isCanceled() && finished.resultCount() > 0)
-            use(finished.result());
-    });
-    watcher->setFuture(future);
-}
 
 } // namespace
 
@@ -51,8 +37,9 @@ void VLCController::measureFileBitrate()
     m_isMeasuringBitrate = true;
     ++m_bitrateAttempts;
     const quint64 generation = m_loadGeneration;
+    // The answer comes from the event loop, after the current poll; never once this controller is gone.
     whenFinished(
-        this, m_services.requiredMbps(m_currentRequest->url, userAgent, m_duration), [this, generation](std::optional<double> answer) {
+        m_services.requiredMbps(m_currentRequest->url, userAgent, m_duration), this, [this, generation](std::optional<double> answer) {
             if (m_loadGeneration != generation)
                 return;
             m_isMeasuringBitrate = false;
@@ -90,7 +77,7 @@ void VLCController::beginDiagnosis(const PlaybackRequest &request)
             return;
         }
         if (m_services.insertAttempted(StreamResolver::addressKey(request.url))) {
-            whenFinished(this, m_services.resolve(request.url, userAgent, resolverTimeoutSeconds),
+            whenFinished(m_services.resolve(request.url, userAgent, resolverTimeoutSeconds), this,
                 [this, generation, request, context, liveFormat](const StreamResolver::Outcome &outcome) {
                     if (m_loadGeneration != generation)
                         return;
@@ -109,7 +96,7 @@ void VLCController::probeAndExplain(const PlaybackRequest &request, const Playba
 {
     const quint64 generation = m_loadGeneration;
     whenFinished(
-        this, m_services.probe(request.url, userAgent), [this, generation, request, context, liveFormat](const ProbeResult &probe) {
+        m_services.probe(request.url, userAgent), this, [this, generation, request, context, liveFormat](const ProbeResult &probe) {
             if (m_loadGeneration != generation)
                 return;
             setFailure(FailureBuilder::diagnose(request, context, probe, liveFormat, false, PlaybackEngineKind::vlc));

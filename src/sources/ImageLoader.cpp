@@ -3,6 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "foundation/Logging.h"
 #include "foundation/Redaction.h"
+#include "foundation/WhenFinished.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -177,7 +178,7 @@ void ImageLoader::onReply(const QUrl &url, QNetworkReply *reply, bool fromDisk)
 void ImageLoader::decode(const QUrl &url, const QByteArray &body)
 {
     const qint64 cost = body.size();
-    QtConcurrent::run([body] { return QImage::fromData(body); }).then(this, [this, url, cost](const QImage &image) {
+    whenFinished(QtConcurrent::run([body] { return QImage::fromData(body); }), this, [this, url, cost](const QImage &image) {
         if (image.isNull()) {
             qCDebug(lcSources) << "image body undecodable" << Redaction::redact(url);
             // Kept, it would come back from the disk after the failed set is emptied.

@@ -2,6 +2,7 @@
 
 #include "foundation/AppPaths.h"
 #include "foundation/Localized.h"
+#include "foundation/WhenFinished.h"
 #include "sources/PlaylistDownload.h"
 #include "sources/PlaylistParser.h"
 #include "store/Async.h"

@@ -1,6 +1,7 @@
 #include "store/AppStore.h"
 
 #include "downloads/DownloadManager.h"
+#include "foundation/WhenFinished.h"
 #include "store/LibraryKey.h"
 
 #include <QFuture>
@@ -269,7 +270,7 @@ QFuture<XtreamResult<XtreamSeriesInfo>> AppStore::loadSeriesInfo(const MediaItem
 
 QFuture<XtreamResult<QList<Season>>> AppStore::loadSeasons(const MediaItem &series)
 {
-    return loadSeriesInfo(series).then(this, [](XtreamResult<XtreamSeriesInfo> info) -> XtreamResult<QList<Season>> {
+    return thenWithin(loadSeriesInfo(series), this, [](XtreamResult<XtreamSeriesInfo> info) -> XtreamResult<QList<Season>> {
         if (!info)
             return info.failure();
         return info.value().seasons;
@@ -282,9 +283,8 @@ QFuture<std::optional<MediaItem>> AppStore::loadMovieDetails(const MediaItem &mo
     const XtreamResult<XtreamClient> panel = isPanel(playlist) ? client(*playlist) : XtreamError::badServerURL();
     if (!panel)
         return QtFuture::makeReadyFuture(std::optional<MediaItem>());
-    return panel.value().movieDetails(movie.streamID).then(this, [](XtreamResult<std::optional<MediaItem>> details) {
-        return details ? details.value() : std::nullopt;
-    });
+    return thenWithin(panel.value().movieDetails(movie.streamID), this,
+        [](XtreamResult<std::optional<MediaItem>> details) { return details ? details.value() : std::nullopt; });
 }
 
 QFuture<QList<EPGEntry>> AppStore::loadEPG(const QUuid &playlistID, const QString &streamID, int limit)
@@ -293,9 +293,8 @@ QFuture<QList<EPGEntry>> AppStore::loadEPG(const QUuid &playlistID, const QStrin
     const XtreamResult<XtreamClient> panel = isPanel(owner) ? client(*owner) : XtreamError::badServerURL();
     if (!panel)
         return QtFuture::makeReadyFuture(QList<EPGEntry>());
-    return panel.value().shortEPG(streamID, limit).then(this, [](XtreamResult<QList<EPGEntry>> guide) {
-        return guide ? guide.value() : QList<EPGEntry>();
-    });
+    return thenWithin(panel.value().shortEPG(streamID, limit), this,
+        [](XtreamResult<QList<EPGEntry>> guide) { return guide ? guide.value() : QList<EPGEntry>(); });
 }
 
 QList<MediaItem> AppStore::highlights(MediaKind kind, int limit) const

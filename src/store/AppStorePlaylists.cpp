@@ -5,6 +5,7 @@
 #include "foundation/Localized.h"
 #include "foundation/Logging.h"
 #include "foundation/Redaction.h"
+#include "foundation/WhenFinished.h"
 #include "model/UUIDText.h"
 #include "store/Async.h"
 #include "store/CatalogueCache.h"
@@ -253,7 +254,7 @@ void AppStore::addPlaylist(const Playlist &playlist, const std::optional<QString
             if (!passwordKept)
                 setErrorMessage(L(keyringFailureText));
             // A playlist removed while it loaded has nothing to show at home.
-            loaded.then(this, [this, id] {
+            whenFinished(loaded, this, [this, id] {
                 if (this->playlist(id))
                     setSection(AppSection::home);
             });

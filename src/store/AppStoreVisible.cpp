@@ -1,5 +1,6 @@
 #include "store/AppStore.h"
 
+#include "foundation/WhenFinished.h"
 #include "metadata/TMDBService.h"
 #include "store/Async.h"
 #include "store/SearchText.h"
