@@ -5,7 +5,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench fuzz clean
+.PHONY: setup configure build run test lint screenshots bench fuzz clean
 
 setup:
 	@bash scripts/setup
@@ -21,6 +21,14 @@ run: build
 
 test: build
 	@bash scripts/test $(BUILD_DIR)
+
+# Bindings of the module's QML against the C++ types they read.
+lint: build
+	@bash scripts/qmllint $(BUILD_DIR)
+
+# Runs the tests that draw screens, writing their pictures into build/screenshots/.
+screenshots: build
+	@NABRIO_SCREENSHOT_DIR=$(abspath $(BUILD_DIR))/screenshots bash scripts/test $(BUILD_DIR) -R app_
 
 bench: setup
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DNABRIO_BUILD_TESTS=OFF -DNABRIO_BUILD_BENCH=ON >/dev/null

@@ -1,17 +1,23 @@
 #include "app/Application.h"
 
-#include "app/FloatingPictureWindow.h"
 #include "app/RemoteImageProvider.h"
+#include "app/player/FloatingPictureWindow.h"
+#include "foundation/Localized.h"
+#include "foundation/Notifications.h"
 #include "foundation/Platform.h"
 #include "sources/ImageLoader.h"
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTranslator>
+#include <QWindow>
 
 namespace {
 
@@ -28,6 +34,51 @@ public:
         return dialog.selectedFiles().constFirst();
     }
 };
+
+// qsTr("Spanish text") in QML is the Spanish text through L.
+class TableTranslator final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        if (!sourceText)
+            return {};
+        return L(QString::fromUtf8(sourceText));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+// Follows the visibility of every window the program shows and tells the hub when one enters or
+// leaves full screen.
+class FullScreenWatcher final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType() && !m_followed.contains(watched)) {
+            auto *window = static_cast<QWindow *>(watched);
+            m_followed.insert(window, window->visibility() == QWindow::FullScreen);
+            connect(window, &QWindow::visibilityChanged, this, [this, window](QWindow::Visibility visibility) {
+                const bool full = visibility == QWindow::FullScreen;
+                if (m_followed.value(window) == full)
+                    return;
+                m_followed.insert(window, full);
+                Notifications::instance().noteFullScreen(full);
+            });
+            connect(window, &QObject::destroyed, this, [this, window] { m_followed.remove(window); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<QObject *, bool> m_followed;
+};
+
+AppStore *givenStore = nullptr;
 
 } // namespace
 
@@ -50,35 +101,69 @@ void configureApplication()
 
 AppStore &store()
 {
-    static AppStore *const instance = new AppStore(QCoreApplication::instance());
-    return *instance;
+    if (!givenStore)
+        givenStore = new AppStore(QCoreApplication::instance());
+    return *givenStore;
 }
 
-void exposeStoreToQml()
+void useStore(AppStore *store)
 {
-    static const int registered = qmlRegisterSingletonInstance("Nabrio", 1, 0, "AppStore", &store());
-    Q_UNUSED(registered)
+    givenStore = store;
 }
 
-void exposePictureInPictureToQml()
+void followLanguage(QQmlEngine *engine)
 {
-    static const int registered = [] {
-        FloatingPictureWindow::install();
-        return qmlRegisterSingletonInstance("Nabrio", 1, 0, "PictureInPicture", &PictureInPicture::shared());
+    static TableTranslator *const translator = [] {
+        auto *made = new TableTranslator(QCoreApplication::instance());
+        QCoreApplication::installTranslator(made);
+        return made;
     }();
-    Q_UNUSED(registered)
+    Q_UNUSED(translator)
+    if (!engine || engine->property("nabrioFollowsLanguage").toBool())
+        return;
+    engine->setProperty("nabrioFollowsLanguage", true);
+    QObject::connect(&store(), &AppStore::languageRevisionChanged, engine,
+        [target = QPointer<QQmlEngine>(engine)] {
+            if (target)
+                target->retranslate();
+        });
 }
 
-QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
+void installPictureInPicture()
 {
-    exposeStoreToQml();
-    exposePictureInPictureToQml();
-    // The module's own QML types (qml/playback/…) are found through its qmldir at qrc:/Nabrio.
+    static const bool installed = [] {
+        FloatingPictureWindow::install();
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
+
+void watchFullScreen()
+{
+    static FullScreenWatcher *const watcher = [] {
+        auto *made = new FullScreenWatcher(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(watcher)
+}
+
+void prepareEngine(QQmlEngine &engine)
+{
+    // The module's QML types are found through its qmldir at qrc:/Nabrio.
     engine.addImportPath(QStringLiteral("qrc:/"));
     const QString images = QLatin1String(RemoteImageProvider::providerId);
     if (!engine.imageProvider(images))
         engine.addImageProvider(images, new RemoteImageProvider(ImageLoader::shared()));
-    engine.load(QUrl(QStringLiteral("qrc:/Nabrio/qml/Main.qml")));
+    followLanguage(&engine);
+    installPictureInPicture();
+    watchFullScreen();
+}
+
+QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
+{
+    prepareEngine(engine);
+    engine.load(QUrl(QStringLiteral("qrc:/Nabrio/shell/Main.qml")));
     const auto roots = engine.rootObjects();
     if (roots.isEmpty())
         return nullptr;

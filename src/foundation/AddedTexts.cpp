@@ -39,6 +39,16 @@ const std::vector<TextPair> &addedTextPairs()
         {"Rumano", "Romanian"},
         {"Sueco", "Swedish"},
         {"Ucraniano", "Ukrainian"},
+        // Accessible names of the main window's own title-bar buttons.
+        {"Minimizar", "Minimize"},
+        {"Maximizar", "Zoom"},
+        // ---- shell (keep each screen's added texts in its own block below its marker)
+        // ---- player panels
+        // ---- top bar and sidebar
+        // ---- playlist editor
+        // ---- guide and cards
+        // ---- catalogue and search
+        // ---- stage
     };
     return pairs;
 }

@@ -95,6 +95,8 @@ void AppStore::observeSettings(const AppSettings &previous)
     if (m_settings.appearance != previous.appearance)
         applyAppearance();
     Palette::setDark(m_settings.darkPalette);
+    if (m_settings.appearance != previous.appearance || m_settings.darkPalette != previous.darkPalette)
+        Q_EMIT appearanceChanged();
     if (m_settings.language != previous.language) {
         Localized::setCurrent(m_settings.language);
         ++m_languageRevision;

@@ -474,6 +474,8 @@ public:
 Q_SIGNALS:
     void playlistsChanged();
     void settingsChanged();
+    // The appearance or the dark palette in force changed; colours read now are the new ones.
+    void appearanceChanged();
     void favoritesChanged();
     void watchLaterChanged();
     void watchedChanged();

@@ -1,6 +1,6 @@
 #include "app/Application.h"
-#include "app/FloatingPictureWindow.h"
-#include "app/VideoHost.h"
+#include "app/player/FloatingPictureWindow.h"
+#include "app/player/VideoHost.h"
 
 #include "MediaFixtures.h"
 #include "TestServer.h"
@@ -116,7 +116,7 @@ class PictureInPictureWindowTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        NabrioApp::exposePictureInPictureToQml();
+        NabrioApp::installPictureInPicture();
         if (!PictureInPicture::shared().isSupported())
             QSKIP("picture-in-picture needs a windowing platform (run under Xvfb)");
         if (!m_server.isListening()) {
@@ -216,7 +216,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     // Before any engine reads the module: it takes no new types afterwards.
-    NabrioApp::exposePictureInPictureToQml();
+    NabrioApp::installPictureInPicture();
     VideoHostTest hostTest;
     PictureInPictureWindowTest windowTest;
     const int hostFailures = QTest::qExec(&hostTest, argc, argv);

@@ -22,8 +22,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         Keychain::setBackend(std::make_shared<MemoryKeychain>());
-        NabrioApp::exposeStoreToQml();
         m_engine = std::make_unique<QQmlEngine>();
+        NabrioApp::prepareEngine(*m_engine);
     }
     void cleanupTestCase()
     {

@@ -1,4 +1,4 @@
-#include "app/VideoHost.h"
+#include "app/player/VideoHost.h"
 
 #include "playback/PictureInPicture.h"
 #include "playback/PlayerController.h"

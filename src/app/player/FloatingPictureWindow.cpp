@@ -1,6 +1,6 @@
-#include "app/FloatingPictureWindow.h"
+#include "app/player/FloatingPictureWindow.h"
 
-#include "app/VideoHost.h"
+#include "app/player/VideoHost.h"
 #include "foundation/Logging.h"
 #include "playback/PlayerBackend.h"
 #include "playback/PlayerController.h"
@@ -49,7 +49,7 @@ void FloatingPictureWindow::start()
 {
     if (m_active || !isPossible())
         return;
-    QQmlComponent component(qmlEngine(m_host), QUrl(QStringLiteral("qrc:/Nabrio/qml/playback/PictureInPictureWindow.qml")));
+    QQmlComponent component(qmlEngine(m_host), QUrl(QStringLiteral("qrc:/Nabrio/player/PictureInPictureWindow.qml")));
     QObject *created
         = component.createWithInitialProperties({ { QStringLiteral("controller"), QVariant::fromValue(m_host->controller()) } });
     m_window = qobject_cast<QQuickWindow *>(created);

@@ -8,7 +8,8 @@ import Nabrio
 Rectangle {
     id: root
 
-    property QtObject controller
+    // Either engine's controller; QML reads only what both publish.
+    property var controller
     property bool showControls: false
     readonly property alias host: host
 

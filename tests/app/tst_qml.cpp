@@ -1,0 +1,47 @@
+// Qt Quick Tests of the module's components: every tests/app/qml/tst_*.qml file.
+#include "QmlTestHooks.h"
+#include "TestEnvironment.h"
+#include "app/Application.h"
+#include "foundation/Keychain.h"
+
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+public:
+    Setup()
+    {
+        NabrioApp::prepareProcess();
+        QCoreApplication::setApplicationName(QStringLiteral("NabrioIPTVPlayerTest"));
+    }
+
+public Q_SLOTS:
+    void applicationAvailable()
+    {
+        Keychain::setBackend(std::make_shared<MemoryKeychain>());
+        m_store = std::make_unique<AppStore>(m_timers.factory());
+        NabrioApp::useStore(m_store.get());
+        m_hooks = std::make_unique<QmlTestHooks>(&m_timers);
+    }
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        NabrioApp::prepareEngine(*engine);
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
+    }
+    void cleanupTestCase()
+    {
+        NabrioApp::useStore(nullptr);
+    }
+
+private:
+    TestDataFolder m_data;
+    ManualTimers m_timers;
+    std::unique_ptr<AppStore> m_store;
+    std::unique_ptr<QmlTestHooks> m_hooks;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)
+
+#include "tst_qml.moc"
