@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/RemoteImageProvider.h"
+#include "app/components/SymbolImageProvider.h"
 #include "app/player/FloatingPictureWindow.h"
 #include "foundation/Localized.h"
 #include "foundation/Notifications.h"
@@ -11,11 +12,14 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QSvgRenderer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -80,6 +84,25 @@ private:
 
 AppStore *givenStore = nullptr;
 
+// The logo drawn at the sizes desktops ask for.
+QIcon applicationIcon()
+{
+    QSvgRenderer renderer(SymbolImageProvider::logoPath());
+    QIcon icon;
+    if (!renderer.isValid())
+        return icon;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(0, 0, side, side));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 namespace NabrioApp {
@@ -97,6 +120,7 @@ void configureApplication()
     if (!defaults.contains(QStringLiteral("NSInitialToolTipDelay")))
         defaults.setValue(QStringLiteral("NSInitialToolTipDelay"), 250);
     Platform::setServices(std::make_shared<DesktopPlatform>());
+    QGuiApplication::setWindowIcon(applicationIcon());
 }
 
 AppStore &store()
@@ -155,6 +179,9 @@ void prepareEngine(QQmlEngine &engine)
     const QString images = QLatin1String(RemoteImageProvider::providerId);
     if (!engine.imageProvider(images))
         engine.addImageProvider(images, new RemoteImageProvider(ImageLoader::shared()));
+    const QString symbols = QLatin1String(SymbolImageProvider::providerId);
+    if (!engine.imageProvider(symbols))
+        engine.addImageProvider(symbols, new SymbolImageProvider);
     followLanguage(&engine);
     installPictureInPicture();
     watchFullScreen();

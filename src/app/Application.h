@@ -14,7 +14,8 @@ inline constexpr const char *windowTitle = "Nabrio IPTV Player";
 // Application-wide setup that must run before the QApplication exists.
 void prepareProcess();
 
-// Names, user defaults and platform services; call once after the QApplication exists.
+// Names, user defaults, platform services and the window icon; call once after the QApplication
+// exists.
 void configureApplication();
 
 // The one application store, created on first use; it lives until the application object goes.
