@@ -131,16 +131,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("usedBy");
         QMap<QString, QString> used;
-        const QString appFolder = QStringLiteral(NABRIO_SOURCE_DIR "/src/app");
-        QDirIterator files(appFolder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        // The screens and the components' own tests (galleries draw what screens will draw).
+        const QString sourceFolder = QStringLiteral(NABRIO_SOURCE_DIR);
         int qmlFiles = 0;
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            ++qmlFiles;
-            for (const QString &name : symbolLiterals(QString::fromUtf8(file.readAll())))
-                used.insert(name, QDir(appFolder).relativeFilePath(path));
+        for (const QString &folder : {QStringLiteral("/src/app"), QStringLiteral("/tests/app/qml")}) {
+            QDirIterator files(sourceFolder + folder, {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const QString path = files.next();
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                ++qmlFiles;
+                for (const QString &name : symbolLiterals(QString::fromUtf8(file.readAll())))
+                    used.insert(name, QDir(sourceFolder).relativeFilePath(path));
+            }
         }
         QVERIFY(qmlFiles > 0);
         for (const AppSection section : allAppSections())

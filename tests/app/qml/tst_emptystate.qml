@@ -35,7 +35,7 @@ Item {
             EmptyStateView {
                 width: 900
                 height: 400
-                symbol: "tray"
+                symbol: "info.circle"
                 title: "Nada"
                 message: "Un mensaje bastante largo que tiene que partirse en varias líneas porque no cabe en una sola línea de trescientos cuarenta puntos."
             }

@@ -39,13 +39,13 @@ Item {
                     Row {
                         spacing: 12
                         HeroButton { prominent: true; text: "Reproducir"; symbol: "play.fill" }
-                        HeroButton { text: "Tráiler"; symbol: "film" }
-                        HeroButton { text: "Ver más tarde"; symbol: "clock" }
+                        HeroButton { text: "Tráiler"; symbol: "film.fill" }
+                        HeroButton { text: "Ver más tarde"; symbol: "bookmark.fill" }
                     }
                     Row {
                         spacing: 12
                         HeroButton { prominent: true; text: "Continuar T1 · E3 «El comienzo»"; symbol: "play.fill" }
-                        HeroButton { text: "Descargar la temporada"; symbol: "arrow.down.circle" }
+                        HeroButton { text: "Descargar la temporada"; symbol: "arrow.down.circle.fill" }
                     }
                 }
             }
