@@ -46,6 +46,19 @@ const std::vector<TextPair> &addedTextPairs()
         // ---- player panels
         // ---- top bar and sidebar
         // ---- playlist editor
+        // A list address answered with an HTML page instead of a list.
+        {"La dirección devolvió una página web, no una lista.", "The address returned a web page, not a playlist."},
+        // A redirect loop, and a refused redirect from https to http, in a list download or a panel request.
+        {"La dirección redirige una y otra vez sin llegar a ninguna parte.", "The address keeps redirecting without getting anywhere."},
+        {"El servidor redirigió de una conexión segura (https) a una sin cifrar (http); por seguridad no se siguió.",
+            "The server redirected from a secure connection (https) to an unencrypted one (http); it wasn't followed, for safety."},
+        // Filters of the file chooser of the playlist editor.
+        {"Listas de reproducción", "Playlists"},
+        {"Todos los archivos", "All files"},
+        // Saving a local playlist whose chosen file could not be read or copied.
+        {"No se pudo leer el archivo elegido. Comprueba que sigue ahí y vuelve a elegirlo.",
+            "The chosen file couldn't be read. Check that it's still there and choose it again."},
+        {"No se pudo guardar la copia de la lista en la carpeta de datos.", "The copy of the playlist couldn't be saved in the data folder."},
         // ---- guide and cards
         // ---- catalogue and search
         // ---- stage

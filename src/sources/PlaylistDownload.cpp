@@ -109,6 +109,18 @@ QFuture<XtreamResult<QString>> download(const QUrl &url, const QString &userAgen
                          if (progress && !transfer->tooLarge)
                              progress(received, total);
                      });
+    // An announced length over the limit ends the download as soon as the headers are in, before
+    // any byte of the body (a stalled server would otherwise hold it until the idle limit).
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, transfer, maxBytes] {
+        if (transfer->tooLarge || reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid())
+            return;
+        bool known = false;
+        const qint64 announced = reply->rawHeader("Content-Length").trimmed().toLongLong(&known);
+        if (known && announced > maxBytes) {
+            transfer->tooLarge = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, transfer, maxBytes] {
         if (transfer->tooLarge)
             return;
@@ -137,6 +149,9 @@ QFuture<XtreamResult<QString>> download(const QUrl &url, const QString &userAgen
             // The idle time-out of the request ends it as "cancelled"; nobody else cancelled it.
             qCWarning(lcSources) << "list download ran out of time at" << shownAddress;
             failure = TransportError{QNetworkReply::TimeoutError, transportErrorMessage(QNetworkReply::TimeoutError)};
+        } else if (isRedirectFailure(reply->error())) {
+            qCWarning(lcSources) << "redirect not followed from" << shownAddress;
+            failure = TransportError{reply->error(), transportErrorMessage(reply->error())};
         } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
             qCWarning(lcSources) << "HTTP" << status.toInt() << "from" << shownAddress;
             failure = XtreamError::http(status.toInt());

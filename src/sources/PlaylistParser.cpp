@@ -232,7 +232,23 @@ PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadS
     }
     if (stats)
         *stats = firstStats;
+    // An error or login page served as if it were the list says more than "no channel found".
+    if (looksLikeWebPage(text))
+        result.warnings.prepend(L("La dirección devolvió una página web, no una lista."));
     return result;
+}
+
+bool looksLikeWebPage(QStringView text)
+{
+    QStringView head = text.first(std::min<qsizetype>(text.size(), 1024));
+    while (!head.isEmpty() && (head.front().isSpace() || head.front() == QChar(0xFEFF)))
+        head = head.sliced(1);
+    for (const QLatin1StringView start : {QLatin1StringView("<!doctype html"), QLatin1StringView("<html"), QLatin1StringView("<head"),
+                                          QLatin1StringView("<body"), QLatin1StringView("<?xml")}) {
+        if (head.startsWith(start, Qt::CaseInsensitive))
+            return start != QLatin1StringView("<?xml") || head.contains(QLatin1StringView("<html"), Qt::CaseInsensitive);
+    }
+    return false;
 }
 
 PlaylistFormat detectFormat(QStringView text)

@@ -65,6 +65,9 @@ QString formatName(PlaylistFormat format);
 // wins and its result carries a warning naming both formats. Never fails.
 PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadStats *stats = nullptr);
 
+// Whether the text begins like an HTML page (an error or login page instead of a list).
+bool looksLikeWebPage(QStringView text);
+
 // M3U, JSON or Enigma2 from the first 4,096 characters; never `automatic`.
 PlaylistFormat detectFormat(QStringView text);
 

@@ -420,7 +420,11 @@ QFuture<XtreamResult<QByteArray>> XtreamClient::fetch(const std::optional<QStrin
             body->append(reply->readAll());
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         XtreamResult<QByteArray> result;
-        if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        if (isRedirectFailure(reply->error())) {
+            // The last answer was the redirect itself: its status says nothing the user can use.
+            qCWarning(lcSources) << "redirect not followed from" << shownAddress;
+            result = TransportError { reply->error(), transportErrorMessage(reply->error()) };
+        } else if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
             qCWarning(lcSources) << "HTTP" << status.toInt() << "from" << shownAddress;
             result = XtreamError::http(status.toInt());
         } else if (reply->error() != QNetworkReply::NoError) {

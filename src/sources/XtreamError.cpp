@@ -35,6 +35,10 @@ QString transportErrorMessage(QNetworkReply::NetworkError error)
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
         return L("Tu equipo no tiene conexión a internet.");
+    case QNetworkReply::TooManyRedirectsError:
+        return L("La dirección redirige una y otra vez sin llegar a ninguna parte.");
+    case QNetworkReply::InsecureRedirectError:
+        return L("El servidor redirigió de una conexión segura (https) a una sin cifrar (http); por seguridad no se siguió.");
     case QNetworkReply::SslHandshakeFailedError:
         return L("El certificado del servidor no es válido");
     default:

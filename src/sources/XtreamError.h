@@ -50,6 +50,13 @@ struct TransportError
 // English whatever the language, and may name the address that was asked for.
 QString transportErrorMessage(QNetworkReply::NetworkError error);
 
+// A redirect loop, or a refused redirect from https to http: the reply then carries the redirect's
+// own status (302…), which is not the failure.
+inline bool isRedirectFailure(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError;
+}
+
 using XtreamFailure = std::variant<XtreamError, TransportError>;
 
 QString failureMessage(const XtreamFailure &failure);

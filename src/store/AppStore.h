@@ -315,6 +315,9 @@ public:
     // The copied list file of a local playlist inside the data folder; nothing without a stored
     // name, or when the stored name is not a bare file name.
     static std::optional<QString> localFilePath(const Playlist &playlist);
+    // What the user is told when a list is read but yields no entry: its reader's first warning,
+    // else that no channel was found.
+    static QString emptyListMessage(const QStringList &warnings);
 
     // Pure, for any thread: a panel's lists as one catalogue, live channels that look like radio
     // moved to radio; a list's text as one catalogue; the radio rule.

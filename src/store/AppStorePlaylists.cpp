@@ -26,6 +26,11 @@ const char *const keyringFailureText
 
 } // namespace
 
+QString AppStore::emptyListMessage(const QStringList &warnings)
+{
+    return warnings.isEmpty() ? L("El archivo se leyó pero no se encontró ningún canal.") : warnings.constFirst();
+}
+
 std::optional<Playlist> AppStore::selectedPlaylist() const
 {
     return m_selectedPlaylistID ? playlist(*m_selectedPlaylistID) : std::nullopt;
@@ -160,7 +165,8 @@ QFuture<void> AppStore::startLoad(const Playlist &target)
     const quint64 generation = ++m_loadGeneration[playlistID];
 
     const QFuture<CatalogueLoad> load = target.kind == PlaylistKind::xtream ? loadXtream(target) : loadFile(target);
-    whenFinished(load, this, [this, playlistID, generation](const QFuture<CatalogueLoad> &future) {
+    const bool isList = target.kind != PlaylistKind::xtream;
+    whenFinished(load, this, [this, playlistID, generation, isList](const QFuture<CatalogueLoad> &future) {
         // The playlist was edited, removed or its catalogue dropped while this load ran: its
         // result belongs to nothing any more, and whoever superseded it ends the load.
         if (m_loadGeneration.value(playlistID) != generation)
@@ -172,6 +178,13 @@ QFuture<void> AppStore::startLoad(const Playlist &target)
             return;
         }
         LoadedCatalog &catalog = *result.catalog;
+        // A list that yields nothing (a web page, an empty or unreadable file) is a failure to
+        // report, and the catalogue it would replace stays.
+        if (isList && catalog.content.isEmpty()) {
+            setErrorMessage(emptyListMessage(catalog.warnings));
+            endLoad(playlistID);
+            return;
+        }
         storeContent(playlistID, catalog.content);
         m_parseWarnings.insert(playlistID, catalog.warnings);
         Q_EMIT parseWarningsChanged();

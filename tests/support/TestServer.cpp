@@ -1,5 +1,7 @@
 #include "TestServer.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +162,11 @@ private:
     {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(m_response.status) + ' ' + reasonPhrase(m_response.status) + "\r\n";
         head += "Content-Type: " + m_response.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
+        // A route may announce a length of its own (a false one, to test a client's limits).
+        const bool ownLength = std::any_of(m_response.headers.cbegin(), m_response.headers.cend(),
+                                           [](const auto &header) { return header.first.toLower() == "content-length"; });
+        if (!ownLength)
+            head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
         if (m_response.acceptRanges)
             head += "Accept-Ranges: bytes\r\n";
         for (const auto &header : std::as_const(m_response.headers))
