@@ -54,13 +54,15 @@ class PlaylistEditorSheetTest : public QObject
     {
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
-        QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(name));
+        QTRY_VERIFY2(target->isVisible() && target->isEnabled() && target->width() > 0, qPrintable(name));
+        // Let a layout that has just changed settle before aiming at the item.
+        QTest::qWait(20);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     void type(const QString &field, const QString &text)
     {
         click(field);
-        QTRY_VERIFY(item(field)->hasActiveFocus());
+        QTRY_VERIFY2(item(field)->hasActiveFocus(), qPrintable(field));
         // Windows take typing one key at a time; the texts typed here are ASCII.
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
@@ -74,6 +76,13 @@ class PlaylistEditorSheetTest : public QObject
     {
         QMetaObject::invokeMethod(m_sheet, "close");
         QTRY_VERIFY(!sheetOpen());
+    }
+    // Runs the connection test to its end; its outcome is then in the result box.
+    void runTest()
+    {
+        QVERIFY(!form()->testing());
+        form()->test();
+        QTRY_VERIFY_WITH_TIMEOUT(!form()->testing() && form()->hasTestResult(), 10000);
     }
     void setLanguage(AppLanguage language)
     {
@@ -182,13 +191,12 @@ private Q_SLOTS:
         form()->setServerURL(m_server.baseUrl().toString());
         form()->setUsername(QStringLiteral("demo"));
         form()->setPassword(QStringLiteral("mala"));
-        form()->test();
-        QTRY_VERIFY(form()->hasTestResult());
+        runTest();
         QVERIFY(!form()->testOK());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-panel-refused-") + suffix);
         form()->setPassword(m_panel.options().password);
-        form()->test();
-        QTRY_VERIFY(form()->testOK());
+        runTest();
+        QVERIFY(form()->testOK());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-panel-ok-") + suffix);
 
         // List address with the conversion offer, then a good and a bad list.
@@ -197,27 +205,27 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("editorConversion"))->isVisible());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-address-banner-") + suffix);
         form()->setSourceURL(m_server.url(QStringLiteral("/canales.m3u")).toString());
-        form()->test();
-        QTRY_VERIFY(form()->testOK());
+        runTest();
+        QVERIFY(form()->testOK());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-address-ok-") + suffix);
         form()->setSourceURL(m_server.url(QStringLiteral("/pagina.m3u")).toString());
-        form()->test();
-        QTRY_VERIFY(!form()->testing() && form()->hasTestResult() && !form()->testOK());
+        runTest();
+        QVERIFY(!form()->testOK());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-address-web-page-") + suffix);
 
         // Local file: none chosen, then a good one.
         form()->setKind(2);
         QVERIFY(item(QStringLiteral("editorChoose"))->isVisible());
-        form()->test();
-        QTRY_VERIFY(!form()->testing() && !form()->testOK());
+        runTest();
+        QVERIFY(!form()->testOK());
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-file-none-") + suffix);
         QFile file(m_files.filePath(QStringLiteral("Mis canales.m3u8")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("#EXTM3U\n#EXTINF:-1,Uno\nhttp://h.example/live/a/b/1.ts\n");
         file.close();
         form()->adopt(file.fileName());
-        form()->test();
-        QTRY_VERIFY(form()->testOK());
+        runTest();
+        QVERIFY(form()->testOK());
         QCOMPARE(item(QStringLiteral("editorFileName"))->property("text").toString(), QStringLiteral("Mis canales.m3u8"));
         Screenshots::saveWindow(m_window, QStringLiteral("playlist-editor-file-ok-") + suffix);
         closeSheet();
