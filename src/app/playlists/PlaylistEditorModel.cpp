@@ -19,8 +19,6 @@
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <variant>
-
 namespace {
 
 // A list file read whole, or why it could not be.
@@ -57,7 +55,6 @@ CopyOutcome copyFile(const QString &source, const QString &destination)
         return CopyOutcome::unreadable;
     return DataFiles::writeBytes(destination, bytes) ? CopyOutcome::copied : CopyOutcome::unwritable;
 }
-
 
 } // namespace
 
@@ -357,16 +354,18 @@ void PlaylistEditorModel::testFile()
 
 void PlaylistEditorModel::parseThenReport(QString text, quint64 generation)
 {
-    // The format is the one chosen now that the text has arrived.
-    QFuture<PlaylistParseResult> parsed
-        = QtConcurrent::run([text = std::move(text), format = m_format] { return PlaylistParser::parse(text, format); });
-    m_abort = [parsed]() mutable { parsed.cancel(); };
-    whenFinished(parsed, this, [this, generation](const QFuture<PlaylistParseResult> &done) {
+    // The format is the one chosen now that the text has arrived. The report is written in the
+    // worker too, so that the parsed entries (hundreds of thousands in a big list) are also freed
+    // there and never on the main thread.
+    QFuture<PlaylistTestReport::Outcome> reported = QtConcurrent::run(
+        [text = std::move(text), format = m_format] { return PlaylistTestReport::list(PlaylistParser::parse(text, format)); });
+    m_abort = [reported]() mutable { reported.cancel(); };
+    whenFinished(reported, this, [this, generation](const QFuture<PlaylistTestReport::Outcome> &done) {
         if (generation != m_generation)
             return;
         if (done.isCanceled() || done.resultCount() == 0)
             return finishTest(false, AppStore::emptyListMessage({}));
-        const PlaylistTestReport::Outcome outcome = PlaylistTestReport::list(done.result());
+        const PlaylistTestReport::Outcome outcome = done.result();
         finishTest(outcome.ok, outcome.message);
     });
 }
