@@ -93,7 +93,9 @@ void PlayerController::pollLoadingBuffer()
     }
     const double at = m_player->position().value_or(0);
     StreamStats stats = m_stats;
-    stats.bufferedSeconds = StreamSampling::bufferedSeconds(m_player->sampleMeasurements().receivedUntil, std::isfinite(at) ? at : 0);
+    const std::optional<double> receivedUntil = m_player->sampleMeasurements().receivedUntil;
+    stats.bufferedSeconds = StreamSampling::bufferedSeconds(receivedUntil, std::isfinite(at) ? at : 0);
+    stats.bufferUnknown = !receivedUntil.has_value();
     setStats(stats);
 }
 

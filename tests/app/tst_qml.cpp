@@ -1,4 +1,5 @@
 // Qt Quick Tests of the module's components: every tests/app/qml/tst_*.qml file.
+#include "PanelSamples.h"
 #include "QmlTestHooks.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
@@ -29,6 +30,7 @@ public Q_SLOTS:
     {
         NabrioApp::prepareEngine(*engine);
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "PanelSamples", &m_samples);
     }
     void cleanupTestCase()
     {
@@ -40,6 +42,7 @@ private:
     ManualTimers m_timers;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QmlTestHooks> m_hooks;
+    PanelSamples m_samples;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)

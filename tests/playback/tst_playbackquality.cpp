@@ -159,6 +159,14 @@ private Q_SLOTS:
         StreamStats bufferOnly;
         bufferOnly.bufferedSeconds = 8;
         QTest::newRow("buffer without a bit rate") << bufferOnly << 0 << 10 << false << SignalQuality::excellent;
+        StreamStats unmeasuredBuffer = healthy();
+        unmeasuredBuffer.bufferedSeconds = 0;
+        unmeasuredBuffer.bufferUnknown = true;
+        QTest::newRow("an unknown buffer is never short") << unmeasuredBuffer << 0 << 10 << false << SignalQuality::excellent;
+        StreamStats unknownOnly;
+        unknownOnly.bufferedSeconds = 8;
+        unknownOnly.bufferUnknown = true;
+        QTest::newRow("an unknown buffer alone says nothing") << unknownOnly << 0 << 10 << false << SignalQuality::unknown;
     }
 
     void scoresTheMeasuredParts()
