@@ -2,6 +2,7 @@
 
 #include "model/PlaybackFailure.h"
 #include "model/StreamStats.h"
+#include "TestServer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -57,6 +58,24 @@ public:
         return QVariant::fromValue(failure);
     }
 
+    // A stream served slowly (200 kB/s) by a local server, for measurements that take a while.
+    Q_INVOKABLE QUrl slowStreamUrl()
+    {
+        if (!m_server.isListening()) {
+            m_server.start();
+            TestResponse response;
+            response.contentType = "video/mp4";
+            response.body = QByteArray(4'000'000, 'v');
+            response.bytesPerSecond = 200'000;
+            response.acceptRanges = true;
+            m_server.route(QStringLiteral("/slow.mp4"), response);
+        }
+        return m_server.url(QStringLiteral("/slow.mp4"));
+    }
+
     Q_INVOKABLE QString clipboardText() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE void setClipboardText(const QString &text) const { QGuiApplication::clipboard()->setText(text); }
+
+private:
+    TestServer m_server;
 };

@@ -25,12 +25,13 @@ public Q_SLOTS:
         m_store = std::make_unique<AppStore>(m_timers.factory());
         NabrioApp::useStore(m_store.get());
         m_hooks = std::make_unique<QmlTestHooks>(&m_timers);
+        m_samples = std::make_unique<PanelSamples>();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         NabrioApp::prepareEngine(*engine);
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
-        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "PanelSamples", &m_samples);
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "PanelSamples", m_samples.get());
     }
     void cleanupTestCase()
     {
@@ -42,7 +43,7 @@ private:
     ManualTimers m_timers;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QmlTestHooks> m_hooks;
-    PanelSamples m_samples;
+    std::unique_ptr<PanelSamples> m_samples;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)

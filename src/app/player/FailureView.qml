@@ -146,7 +146,7 @@ ScrollView {
             radius: 12
             color: Colors.card
             opacity: visible ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            Behavior on opacity { NumberAnimation { duration: 200; easing: PanelTones.easeInOut } }
             Column {
                 id: technical
                 x: 14

@@ -59,7 +59,7 @@ Column {
         text: row.pauseHint
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 9.5
+        font.pixelSize: 9
         color: Colors.secondary
     }
     MetricRow {

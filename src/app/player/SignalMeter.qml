@@ -24,8 +24,8 @@ Row {
             radius: width / 2
             color: lit ? PanelTones.color(SignalMeterRules.tone(meter.quality), Colors.isDark) : Colors.secondary
             opacity: lit ? 1 : 0.28
-            Behavior on color { ColorAnimation { duration: 350; easing.type: Easing.OutQuad } }
-            Behavior on opacity { NumberAnimation { duration: 350; easing.type: Easing.OutQuad } }
+            Behavior on color { ColorAnimation { duration: 350; easing: PanelTones.easeOut } }
+            Behavior on opacity { NumberAnimation { duration: 350; easing: PanelTones.easeOut } }
         }
     }
 

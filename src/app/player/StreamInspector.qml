@@ -31,7 +31,7 @@ ScrollView {
         compact: inspector.compact
         theater: AppStore.theater
         fullScreen: AppStore.isFullScreen
-        hasProbe: inspector.probeURL.toString().length > 0
+        hasProbe: inspector.probeURL != ""
         languageRevision: AppStore.languageRevision
     }
 
