@@ -50,7 +50,7 @@ void StallHistory::reset()
     m_samples.clear();
 }
 
-SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData)
+SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData, bool bufferCounts)
 {
     if (tickCount < 3)
         return SignalQuality::unknown;
@@ -61,7 +61,7 @@ SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, 
 
     int score = stallDelta > 1 ? 1 : stallDelta == 1 ? 2 : 4;
     // A buffer the engine has not measured says nothing about the connection.
-    if (bufferKnown) {
+    if (bufferKnown && bufferCounts) {
         if (stats.bufferedSeconds < 1.5)
             score -= 2;
         else if (stats.bufferedSeconds < 4)

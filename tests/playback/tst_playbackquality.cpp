@@ -169,6 +169,17 @@ private Q_SLOTS:
         QTest::newRow("an unknown buffer alone says nothing") << unknownOnly << 0 << 10 << false << SignalQuality::unknown;
     }
 
+    void aProgressiveFileIsNotScoredOnItsBuffer()
+    {
+        // What a demuxer passes on from a single file is bounded by the decoders' queues (about
+        // a second on GStreamer), however fast the server delivers.
+        StreamStats file = healthy();
+        file.bufferedSeconds = 1.08;
+        QCOMPARE(PlaybackQuality::evaluate(file, 0, 10, false, false), SignalQuality::excellent);
+        QCOMPARE(PlaybackQuality::evaluate(file, 0, 10, false, true), SignalQuality::fair);
+        QCOMPARE(PlaybackQuality::evaluate(file, 1, 10, false, false), SignalQuality::fair);
+    }
+
     void scoresTheMeasuredParts()
     {
         QFETCH(StreamStats, stats);
