@@ -221,6 +221,12 @@ private Q_SLOTS:
         QVERIFY(all.contains(QStringLiteral("vuelve a abrirlo")));
     }
 
+    void installPanelOnlyWhenLibVLCCannotStart()
+    {
+        // libVLC starts on the machines the tests run on: the panel never stands in for a player.
+        QVERIFY(!InstallVLCModel::isNeeded());
+    }
+
     void installCopiesTheCommand()
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
