@@ -44,6 +44,7 @@ const std::vector<TextPair> &addedTextPairs()
         {"Maximizar", "Zoom"},
         // ---- shell (keep each screen's added texts in its own block below its marker)
         // ---- player panels
+        {"Descarga", "Downloaded"},
         // ---- top bar and sidebar
         // ---- playlist editor
         // A list address answered with an HTML page instead of a list.

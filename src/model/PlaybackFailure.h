@@ -4,12 +4,22 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
 // A playback failure explained to the user; identified by `id`.
+// A value type that QML carries from an engine to the failure view.
 struct PlaybackFailure {
+    Q_GADGET
+    Q_PROPERTY(QString headline MEMBER headline)
+    Q_PROPERTY(QString summary MEMBER summary)
+    Q_PROPERTY(QStringList suggestions MEMBER suggestions)
+    Q_PROPERTY(bool canSwitchFormat MEMBER canSwitchFormat)
+
+public:
     QUuid id = QUuid::createUuid();
     QString headline;
     QString summary;
@@ -22,3 +32,5 @@ struct PlaybackFailure {
     // `technical` ordered by the number each key starts with ("1. …" to "11. …"), then by key.
     QList<TechnicalLine> technicalLines() const;
 };
+
+Q_DECLARE_METATYPE(PlaybackFailure)

@@ -28,6 +28,11 @@ std::optional<QString> StreamStats::resolutionText() const
         + QString::number(qint64(std::trunc(resolution->height())));
 }
 
+QString StreamStats::bufferText() const
+{
+    return bufferUnknown ? missing : formatted("%.1f s", bufferedSeconds);
+}
+
 QString StreamStats::bitrateText() const
 {
     if (!(observedBitrate > 0))
@@ -89,7 +94,7 @@ QList<TechnicalLine> StreamStats::nerdLines(const QString &engine, bool isLive, 
         add("Declarado", formatted("%.1f Mb/s", indicatedBitrate / 1'000'000));
     add("Cuadros/s", frameRate > 0 ? formatted("%.0f", frameRate) : missing);
     add("Perdidos", QString::number(droppedFrames));
-    add("Búfer", formatted("%.1f s", bufferedSeconds));
+    add("Búfer", bufferText());
     add("Cortes", QString::number(stalls));
     if (startupSeconds > 0)
         add("Arranque", formatted("%.2f s", startupSeconds));

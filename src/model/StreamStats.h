@@ -4,6 +4,8 @@
 #include "model/TechnicalLine.h"
 
 #include <QList>
+#include <QMetaType>
+#include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <QtGlobal>
@@ -11,12 +13,23 @@
 #include <optional>
 
 // Live statistics of the stream being played, as the engines measure them.
+// A value type that QML carries from an engine to the panels that show it.
 struct StreamStats {
+    Q_GADGET
+    Q_PROPERTY(double observedBitrate MEMBER observedBitrate)
+    Q_PROPERTY(double bufferedSeconds MEMBER bufferedSeconds)
+    Q_PROPERTY(bool bufferUnknown MEMBER bufferUnknown)
+    Q_PROPERTY(double playbackRate MEMBER playbackRate)
+    Q_PROPERTY(bool isAudioOnly MEMBER isAudioOnly)
+
+public:
     double observedBitrate = 0;  // bits per second actually received
     double indicatedBitrate = 0; // bits per second the stream declares
     int stalls = 0;
     int droppedFrames = 0;
     double bufferedSeconds = 0;
+    // The engine has not measured how far ahead it received: the buffer shows as "—", never as short.
+    bool bufferUnknown = false;
     double startupSeconds = 0; // from the request to the first picture
     qint64 transferredBytes = 0;
     std::optional<QSizeF> resolution;
@@ -32,6 +45,8 @@ struct StreamStats {
 
     bool operator==(const StreamStats &) const = default;
 
+    // "12.3 s", or "—" while the buffer is unknown.
+    QString bufferText() const;
     // "1920×1080"; nothing without a picture size.
     std::optional<QString> resolutionText() const;
     // "5.2 Mb/s", "800 kb/s" or "—".
@@ -45,3 +60,5 @@ struct StreamStats {
     QList<TechnicalLine> nerdLines(const QString &engine, bool isLive, double position,
                                    const QString &variant) const;
 };
+
+Q_DECLARE_METATYPE(StreamStats)

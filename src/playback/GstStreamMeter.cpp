@@ -392,6 +392,7 @@ StreamMeasurements GstStreamMeter::sample()
             }
         }
         reading = { m_shared->bytes, m_shared->busySeconds, Clock::now() };
+        measurements.progressive = m_shared->adaptiveDemuxers.isEmpty() && !m_shared->tracks.isEmpty();
         for (const std::shared_ptr<PadTrack> &track : std::as_const(m_shared->tracks)) {
             const gint64 trackUntil = track->untilNs;
             if (track->kind != PadTrack::audioVideo || trackUntil < 0)

@@ -50,19 +50,23 @@ void StallHistory::reset()
     m_samples.clear();
 }
 
-SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData)
+SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData, bool bufferCounts)
 {
     if (tickCount < 3)
         return SignalQuality::unknown;
-    if (!(stats.observedBitrate > 0) && !(stats.bufferedSeconds > 0))
+    const bool bufferKnown = !stats.bufferUnknown;
+    if (!(stats.observedBitrate > 0) && !(bufferKnown && stats.bufferedSeconds > 0))
         return SignalQuality::unknown;
     const double ratio = stats.indicatedBitrate > 0 ? stats.observedBitrate / stats.indicatedBitrate : 1.0;
 
     int score = stallDelta > 1 ? 1 : stallDelta == 1 ? 2 : 4;
-    if (stats.bufferedSeconds < 1.5)
-        score -= 2;
-    else if (stats.bufferedSeconds < 4)
-        score -= 1;
+    // A buffer the engine has not measured says nothing about the connection.
+    if (bufferKnown && bufferCounts) {
+        if (stats.bufferedSeconds < 1.5)
+            score -= 2;
+        else if (stats.bufferedSeconds < 4)
+            score -= 1;
+    }
     if (ratio < 0.6)
         score -= 2;
     else if (ratio < 0.85)

@@ -48,7 +48,8 @@ private:
 
 // A score from 4 down: recent stalls, a short buffer, a bit rate below the declared one, waiting
 // for data, a thin picture and a slow position each take points away. Unknown for the first two
-// ticks and while neither a bit rate nor a buffer has been measured.
-SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData);
+// ticks and while neither a bit rate nor a buffer has been measured. The buffer counts only when
+// it is known and `bufferCounts` (false for a progressive file, whose buffer the decoders bound).
+SignalQuality evaluate(const StreamStats &stats, int stallDelta, int tickCount, bool waitingForData, bool bufferCounts = true);
 
 } // namespace PlaybackQuality

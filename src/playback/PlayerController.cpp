@@ -99,7 +99,9 @@ void PlayerController::start(const PlaybackRequest &request, const QString &user
     setState(State::loading);
     setFailure(std::nullopt);
     setErrorContext(std::nullopt);
-    setStats(StreamStats());
+    StreamStats fresh;
+    fresh.bufferUnknown = true; // until the pipeline reports how far it received
+    setStats(fresh);
     setPosition(0);
     setDuration(0);
     setIsBuffering(false);

@@ -199,6 +199,7 @@ private:
     std::optional<PlaybackRequest> m_itemRequest;   // the request of the item the player holds
     bool m_didSeekToResume = false;
     int m_tickCount = 0;
+    bool m_progressiveStream = false; // the last sample came from a single file, not an adaptive stream
     bool m_diagnosing = false;
     bool m_didTryInsecure = false;
     bool m_endReported = false;

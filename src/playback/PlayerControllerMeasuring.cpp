@@ -37,6 +37,7 @@ void PlayerController::resetMeasuring()
     m_fluidity.reset();
     m_stallHistory.reset();
     m_handedOver = false;
+    m_progressiveStream = false;
 }
 
 void PlayerController::stopMeasuring()
@@ -54,7 +55,9 @@ void PlayerController::stopMeasuring()
 void PlayerController::sampleStatistics(double seconds)
 {
     StreamStats stats = m_stats;
-    StreamSampling::apply(stats, m_player->sampleMeasurements(), seconds);
+    const StreamMeasurements measurements = m_player->sampleMeasurements();
+    m_progressiveStream = measurements.progressive;
+    StreamSampling::apply(stats, measurements, seconds);
     if (m_itemRequest && !m_itemRequest->url.host().isEmpty())
         stats.serverAddress = m_itemRequest->url.host();
     setStats(stats);
@@ -76,7 +79,7 @@ void PlayerController::evaluateQuality()
 {
     StreamStats stats = m_stats;
     const int stallDelta = m_stallHistory.record(stats.stalls);
-    stats.quality = PlaybackQuality::evaluate(stats, stallDelta, m_tickCount, m_isBuffering);
+    stats.quality = PlaybackQuality::evaluate(stats, stallDelta, m_tickCount, m_isBuffering, !m_progressiveStream);
     setStats(stats);
 }
 
@@ -93,7 +96,9 @@ void PlayerController::pollLoadingBuffer()
     }
     const double at = m_player->position().value_or(0);
     StreamStats stats = m_stats;
-    stats.bufferedSeconds = StreamSampling::bufferedSeconds(m_player->sampleMeasurements().receivedUntil, std::isfinite(at) ? at : 0);
+    const std::optional<double> receivedUntil = m_player->sampleMeasurements().receivedUntil;
+    stats.bufferedSeconds = StreamSampling::bufferedSeconds(receivedUntil, std::isfinite(at) ? at : 0);
+    stats.bufferUnknown = !receivedUntil.has_value();
     setStats(stats);
 }
 

@@ -28,6 +28,7 @@ void apply(StreamStats &stats, const StreamMeasurements &measurements, double po
     if (positive(measurements.frameRate))
         stats.frameRate = *measurements.frameRate;
     stats.bufferedSeconds = bufferedSeconds(measurements.receivedUntil, position);
+    stats.bufferUnknown = !measurements.receivedUntil.has_value();
 }
 
 } // namespace StreamSampling

@@ -26,6 +26,10 @@ struct StreamMeasurements
     std::optional<double> startupSeconds;
     // Of the picture as the sink receives it.
     std::optional<double> frameRate;
+    // A single file read by a demuxer (MP4, TS over http), not an adaptive stream: what the
+    // demuxer has passed on is bounded by the decoders' queues, not by the network, so the
+    // buffer says nothing about the connection.
+    bool progressive = false;
 
     bool operator==(const StreamMeasurements &) const = default;
 };

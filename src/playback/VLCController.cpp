@@ -124,6 +124,7 @@ void VLCController::load(const PlaybackRequest &given, bool autoplay)
     setState(State::loading);
     setFailure(std::nullopt);
     StreamStats fresh;
+    fresh.bufferUnknown = true; // until the cache estimate has run
     fresh.serverAddress = request.url.host().isEmpty() ? std::nullopt : std::optional<QString>(request.url.host());
     setStats(fresh);
     setPosition(0);

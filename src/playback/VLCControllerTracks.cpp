@@ -152,6 +152,7 @@ void VLCController::readCacheStats(StreamStats &stats)
             const double played = (m_position - m_cacheBaselinePosition) * m_fileBitrate / 8;
             const double ahead = ((bytes - m_cacheBaselineBytes) - played) * 8 / m_fileBitrate;
             stats.bufferedSeconds = std::clamp(ahead, 0.0, vodBufferSeconds + 5);
+            stats.bufferUnknown = false;
         } else {
             m_cacheBaselineBytes = bytes;
             m_cacheBaselinePosition = m_position;

@@ -75,7 +75,7 @@ private Q_SLOTS:
         Localized::setSystemLanguagesForTesting(std::nullopt);
     }
 
-    void tableHoldsEveryListedTextAndTheHintTexts() { QCOMPARE(englishTextPairs().size(), size_t(810)); }
+    void tableHoldsEveryListedTextAndTheHintTexts() { QCOMPARE(englishTextPairs().size(), size_t(809)); }
 
     void keysAreUniqueAcrossBothLists()
     {
@@ -151,7 +151,7 @@ private Q_SLOTS:
             "GStreamer can't decode this video; switching to the VLC engine…");
         row("Abrir en el gestor de archivos", "Open in the file manager");
         row(HintTexts::tmdbKeyHint, "Get a free key at themoviedb.org, under Settings → API in your account.");
-        row(HintTexts::vlcStepRebuild, "Build again with Ctrl+B. You don't have to touch a single line of code.");
+        row(HintTexts::vlcStepReopen, "Close Nabrio and open it again: it will use the VLC engine for these files with nothing else to do.");
     }
 
     void exactPairs()

@@ -194,6 +194,15 @@ private Q_SLOTS:
         QCOMPARE(valueOf(lines, QStringLiteral("Posición")), QStringLiteral("00:00"));
     }
 
+    void unknownBufferShowsADashInTheOverlay()
+    {
+        StreamStats stats;
+        stats.bufferUnknown = true;
+        const auto lines = stats.nerdLines(QStringLiteral("GStreamer"), false, 0, QStringLiteral("Auto"));
+        QCOMPARE(valueOf(lines, QStringLiteral("Búfer")), QStringLiteral("—"));
+        QCOMPARE(stats.bufferText(), QStringLiteral("—"));
+    }
+
     void audioOnlyLiveStreamShowsSoloAudioAndEnDirecto()
     {
         StreamStats stats;

@@ -106,6 +106,7 @@ private Q_SLOTS:
         QVERIFY(measured.receivedUntil.value_or(0) > 4.5);
         QVERIFY(measured.startupSeconds.value_or(0) > 0);
         QCOMPARE(measured.frameRate.value_or(0), 25.0);
+        QVERIFY(measured.progressive);
 
         const QList<StreamFormat> formats = pipeline.meter->formats();
         QCOMPARE(formats.size(), 2);
@@ -134,6 +135,7 @@ private Q_SLOTS:
         // Playlists and segments both count.
         QVERIFY(measured.transferredBytes.value_or(0) > 50'000);
         QVERIFY(measured.receivedUntil.value_or(0) > pipeline.position());
+        QVERIFY(!measured.progressive);
         QVERIFY(!pipeline.meter->formats().isEmpty());
     }
 

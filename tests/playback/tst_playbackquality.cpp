@@ -159,6 +159,25 @@ private Q_SLOTS:
         StreamStats bufferOnly;
         bufferOnly.bufferedSeconds = 8;
         QTest::newRow("buffer without a bit rate") << bufferOnly << 0 << 10 << false << SignalQuality::excellent;
+        StreamStats unmeasuredBuffer = healthy();
+        unmeasuredBuffer.bufferedSeconds = 0;
+        unmeasuredBuffer.bufferUnknown = true;
+        QTest::newRow("an unknown buffer is never short") << unmeasuredBuffer << 0 << 10 << false << SignalQuality::excellent;
+        StreamStats unknownOnly;
+        unknownOnly.bufferedSeconds = 8;
+        unknownOnly.bufferUnknown = true;
+        QTest::newRow("an unknown buffer alone says nothing") << unknownOnly << 0 << 10 << false << SignalQuality::unknown;
+    }
+
+    void aProgressiveFileIsNotScoredOnItsBuffer()
+    {
+        // What a demuxer passes on from a single file is bounded by the decoders' queues (about
+        // a second on GStreamer), however fast the server delivers.
+        StreamStats file = healthy();
+        file.bufferedSeconds = 1.08;
+        QCOMPARE(PlaybackQuality::evaluate(file, 0, 10, false, false), SignalQuality::excellent);
+        QCOMPARE(PlaybackQuality::evaluate(file, 0, 10, false, true), SignalQuality::fair);
+        QCOMPARE(PlaybackQuality::evaluate(file, 1, 10, false, false), SignalQuality::fair);
     }
 
     void scoresTheMeasuredParts()

@@ -165,7 +165,20 @@ private Q_SLOTS:
         tickAt(1);
         QCOMPARE(controller->stats().observedBitrate, 4e6);
         controller->load(request(QStringLiteral("http://tv.example/live/2.m3u8"), true), QStringLiteral("UA"));
-        QCOMPARE(controller->stats(), StreamStats());
+        StreamStats empty;
+        empty.bufferUnknown = true; // nothing received yet
+        QCOMPARE(controller->stats(), empty);
+    }
+
+    void bufferIsUnknownUntilThePipelineReportsHowFarItReceived()
+    {
+        playLive();
+        tickAt(1);
+        QVERIFY(controller->stats().bufferUnknown);
+        QCOMPARE(controller->stats().bufferText(), QStringLiteral("—"));
+        fake->measurements.receivedUntil = 3;
+        tickAt(2);
+        QVERIFY(!controller->stats().bufferUnknown);
     }
 
     void qualityIsMeasuredFromTheThirdTick()

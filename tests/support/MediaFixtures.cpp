@@ -35,9 +35,9 @@ QString MediaFixtures::make(const QString &name, const QStringList &arguments)
 }
 
 namespace {
-QStringList testSource(int seconds)
+QStringList testSource(int seconds, const QString &size = QStringLiteral("640x360"))
 {
-    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=640x360:rate=25"),
+    return {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=%1:rate=25").arg(size),
             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=1000:sample_rate=48000"),
             QStringLiteral("-t"), QString::number(seconds)};
 }
@@ -49,6 +49,20 @@ const QStringList h264Aac = {QStringLiteral("-c:v"), QStringLiteral("libx264"), 
 QString MediaFixtures::mp4()
 {
     return make(QStringLiteral("clip.mp4"), testSource(5) + h264Aac + QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart")});
+}
+
+QString MediaFixtures::longMp4()
+{
+    return make(QStringLiteral("long.mp4"), testSource(90, QStringLiteral("1280x720")) + h264Aac
+                                               + QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart")});
+}
+
+QString MediaFixtures::longTs()
+{
+    const QString source = longMp4();
+    if (source.isEmpty())
+        return {};
+    return make(QStringLiteral("long.ts"), {QStringLiteral("-i"), source, QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mpegts")});
 }
 
 QString MediaFixtures::ts()

@@ -21,6 +21,9 @@ public:
     QString hlsMaster();      // folder "master/" with master.m3u8 and three variants (v0, v1, v2)
     QString multiTrack();     // MP4 with two audio tracks (eng, deu) and a mov_text subtitle (eng)
     QString audioOnly();      // AAC in MP4, no picture
+    // 90 s of 1280x720 at 25 fps, long enough for the statistics and the quality to settle.
+    QString longMp4();        // H.264 + AAC, faststart
+    QString longTs();         // the same, remuxed to MPEG-TS
     QString undecodableVideoMkv(); // Matroska with zlib video (GStreamer has no decoder for it) and AAC, 320x240
 
     // Runs ffmpeg with the arguments; empty when it succeeded, else its error output.

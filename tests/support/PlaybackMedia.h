@@ -9,7 +9,8 @@
 #include <QVideoSink>
 
 // The generated clips, served over HTTP by the local test server with Range support.
-// Made once per test process; every clip is 5 s of 640x360 at 25 fps.
+// Made once per test process; every clip is 5 s of 640x360 at 25 fps, except the 90 s 1280x720
+// ones, made on first use.
 class PlaybackMedia
 {
 public:
@@ -29,6 +30,9 @@ public:
     QUrl hlsMaster() const { return url(QStringLiteral("/media/master/master.m3u8")); }
     QUrl multiTrack() const { return url(QStringLiteral("/media/multitrack.mp4")); }
     QUrl audioOnly() const { return url(QStringLiteral("/media/audio.m4a")); }
+    // Empty when ffmpeg could not make them.
+    QUrl longMp4() { return m_media.longMp4().isEmpty() ? QUrl() : url(QStringLiteral("/media/long.mp4")); }
+    QUrl longTs() { return m_media.longTs().isEmpty() ? QUrl() : url(QStringLiteral("/media/long.ts")); }
     // Answers 403 unless the request carries this exact User-Agent.
     QUrl uaLocked() const { return url(QStringLiteral("/locked/hls/index.m3u8")); }
     static QByteArray lockedUserAgent() { return "VLC/3.0.20 LibVLC/3.0.20"; }
