@@ -45,6 +45,9 @@ const std::vector<TextPair> &addedTextPairs()
         // ---- shell (keep each screen's added texts in its own block below its marker)
         // ---- player panels
         // ---- top bar and sidebar
+        // The search button's tooltip, with the Linux shortcut, and while a search is typed.
+        {"Buscar (Ctrl+F)", "Search (Ctrl+F)"},
+        {"Buscando", "Searching"},
         // ---- playlist editor
         // ---- guide and cards
         // ---- catalogue and search
