@@ -273,7 +273,8 @@ private Q_SLOTS:
                 m_store->setSection(section);
                 for (int width : { 1400, 1000 }) {
                     setWidth(width);
-                    QTest::qWait(50);
+                    // Titles fade in and out as the row changes form.
+                    QTest::qWait(300);
                     Screenshots::saveWindow(m_window.get(),
                         QStringLiteral("top-bar-%1-%2-%3").arg(appSectionRaw(section)).arg(width).arg(suffix));
                 }

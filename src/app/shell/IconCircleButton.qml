@@ -21,6 +21,15 @@ Item {
     implicitHeight: 36
     opacity: enabled ? 1 : 0.45
 
+    // Only the circle takes the pointer, not the corners of its square.
+    containmentMask: QtObject {
+        function contains(point: point): bool {
+            const dx = point.x - button.width / 2
+            const dy = point.y - button.height / 2
+            return dx * dx + dy * dy <= button.width * button.width / 4
+        }
+    }
+
     Accessible.role: Accessible.Button
     Accessible.name: help
 
