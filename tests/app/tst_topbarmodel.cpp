@@ -93,17 +93,39 @@ private Q_SLOTS:
     {
         auto s = store({ Catalogue::withoutRadio });
         TopBarModel model(s.get(), m_timers->factory());
+        QSignalSpy tabsChanged(&model, &TopBarModel::tabsChanged);
+        const auto selectedTabs = [&] {
+            QStringList selected;
+            for (const QVariant &tab : model.tabsForView()) {
+                if (tab.toMap().value("section").toString() == model.currentSection())
+                    selected.append(model.currentSection());
+            }
+            return selected;
+        };
         s->setSection(AppSection::radio);
         QCOMPARE(s->section(), AppSection::radio);
-        for (const QVariant &tab : model.tabsForView())
-            QVERIFY(!tab.toMap().value("selected").toBool());
+        QCOMPARE(tabsChanged.count(), 1);
+        QCOMPARE(selectedTabs(), QStringList());
         s->setSection(AppSection::movies);
-        QStringList selected;
-        for (const QVariant &tab : model.tabsForView()) {
-            if (tab.toMap().value("selected").toBool())
-                selected.append(tab.toMap().value("section").toString());
-        }
-        QCOMPARE(selected, QStringList { "movies" });
+        QCOMPARE(selectedTabs(), QStringList { "movies" });
+    }
+
+    void announcesOnlyWhatChanged()
+    {
+        auto s = store({ Catalogue::withoutRadio });
+        TopBarModel model(s.get(), m_timers->factory());
+        QSignalSpy tabs(&model, &TopBarModel::tabsChanged);
+        QSignalSpy actions(&model, &TopBarModel::actionsChanged);
+        QSignalSpy playlists(&model, &TopBarModel::playlistsChanged);
+        QSignalSpy search(&model, &TopBarModel::searchChanged);
+        s->setSection(AppSection::live);
+        s->setSearchText(QStringLiteral("canal"));
+        QCOMPARE(search.count(), 2);
+        // Neither the tabs' section list nor the buttons moved while typing.
+        QCOMPARE(tabs.count(), 1);
+        QCOMPARE(actions.count(), 0);
+        QCOMPARE(playlists.count(), 0);
+        QCOMPARE(model.searchHelp(), QStringLiteral("Buscando: canal"));
     }
 
     // --- Navigation ----------------------------------------------------------------------------
@@ -212,7 +234,7 @@ private Q_SLOTS:
         auto s = store();
         TopBarModel model(s.get(), m_timers->factory());
         QCOMPARE(TopBarModel::menuTitle(*s, AppSection::favorites), QStringLiteral("Favoritos"));
-        QSignalSpy changed(&model, &TopBarModel::changed);
+        QSignalSpy changed(&model, &TopBarModel::libraryChanged);
         QSet<QString> favorites;
         for (int i = 0; i < 12; ++i)
             favorites.insert(LibraryKey::make(*s->selectedPlaylistID(), QStringLiteral("movie-%1").arg(i)));

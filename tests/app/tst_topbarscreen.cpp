@@ -90,6 +90,19 @@ class TopBarScreenTest : public QObject
         return nullptr;
     }
     QQuickItem *find(const QString &name) const { return findIn(root(), name); }
+    // A shown menu entry by its text.
+    static QQuickItem *entryIn(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible() || item->opacity() == 0)
+            return nullptr;
+        if (item->inherits("QQuickMenuItem") && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = entryIn(child, text))
+                return found;
+        }
+        return nullptr;
+    }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
@@ -171,6 +184,17 @@ private Q_SLOTS:
         QCOMPARE(m_store->selectedCategoryID(), id);
         QVERIFY(row->property("isSelected").toBool());
         QVERIFY(!find(QStringLiteral("categoryRow_0"))->property("isSelected").toBool());
+    }
+
+    void libraryMenuGoesToItsSections()
+    {
+        click(find(QStringLiteral("libraryMenuButton")));
+        QTRY_VERIFY(entryIn(root(), QStringLiteral("Ver más tarde")));
+        QVERIFY(entryIn(root(), QStringLiteral("Favoritos")));
+        click(entryIn(root(), QStringLiteral("Ver más tarde")));
+        QCOMPARE(m_store->section(), AppSection::watchLater);
+        QTRY_VERIFY(!entryIn(root(), QStringLiteral("Favoritos")));
+        QCOMPARE(barModel()->property("libraryTitle").toString(), QStringLiteral("Ver más tarde"));
     }
 
     void typesACategoryFilter()

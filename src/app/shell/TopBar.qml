@@ -39,11 +39,11 @@ Rectangle {
     onPopupWantedChanged: syncPopup()
 
     // Fills a menu with the entries as they are now and opens it below `anchor`.
-    function openMenu(menu, anchor, titles, pick) {
+    function openMenu(menu, anchor, entries, titleKey, pick) {
         while (menu.count > 0)
             menu.takeItem(0).destroy()
-        for (let i = 0; i < titles.length; ++i) {
-            const entry = menuEntry.createObject(null, { text: titles[i] })
+        for (let i = 0; i < entries.length; ++i) {
+            const entry = menuEntry.createObject(null, { text: entries[i][titleKey] })
             const index = i
             entry.triggered.connect(() => pick(index))
             menu.addItem(entry)
@@ -144,7 +144,7 @@ Rectangle {
                 required property var modelData
                 title: modelData.title
                 symbol: modelData.symbol
-                selected: modelData.selected
+                selected: modelData.section === topModel.currentSection
                 compact: tabRow.compact
                 objectName: "tab_" + modelData.section
                 onActivated: topModel.go(modelData.section)
@@ -168,7 +168,7 @@ Rectangle {
                 id: libraryHover
             }
             TapHandler {
-                onTapped: bar.openMenu(libraryMenu, libraryLabel, topModel.libraryEntries.map(entry => entry.title),
+                onTapped: bar.openMenu(libraryMenu, libraryLabel, topModel.libraryEntries, "title",
                                         index => topModel.go(topModel.libraryEntries[index].section))
             }
             ToolTip.visible: libraryHover.hovered && !libraryMenu.visible
@@ -324,78 +324,70 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
 
+            Rectangle {
+                id: menuLabel
+                objectName: "action_playlistMenu"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: topModel.showsPlaylistMenu
+                implicitWidth: menuRow.implicitWidth + 28
+                implicitHeight: 36
+                radius: height / 2
+                color: Colors.field
+
+                Row {
+                    id: menuRow
+                    anchors.centerIn: parent
+                    spacing: 6
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "rectangle.stack"
+                        size: 13
+                        color: Colors.primary
+                    }
+                    Text {
+                        objectName: "playlistMenuLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, 150)
+                        text: topModel.playlistLabel
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        color: Colors.primary
+                    }
+                }
+                HoverHandler {
+                    id: menuHover
+                }
+                TapHandler {
+                    onTapped: bar.openMenu(playlistMenu, menuLabel, topModel.playlistEntries, "name",
+                                           index => topModel.choosePlaylist(index))
+                }
+                ToolTip.visible: menuHover.hovered && !playlistMenu.visible
+                ToolTip.delay: ToolTips.delay
+                ToolTip.text: topModel.playlistMenuHelp
+
+                AppMenu {
+                    id: playlistMenu
+                }
+            }
+
             Repeater {
                 model: topModel.actions
-                delegate: Item {
-                    id: action
-
+                delegate: IconCircleButton {
                     required property var modelData
-                    required property int index
-                    readonly property bool isMenu: modelData.kind === "playlistMenu"
 
                     objectName: "action_" + modelData.kind
-                    implicitWidth: isMenu ? menuLabel.implicitWidth : 36
-                    implicitHeight: 36
-
-                    IconCircleButton {
-                        anchors.fill: parent
-                        visible: !action.isMenu
-                        enabled: action.modelData.enabled
-                        symbol: action.modelData.symbol
-                        help: action.modelData.help
-                        prominent: action.modelData.prominent
-                        selected: action.modelData.selected
-                        locked: action.modelData.locked
-                        onActivated: topModel.runAction(action.modelData.kind)
-                    }
-
-                    Rectangle {
-                        id: menuLabel
-                        visible: action.isMenu
-                        implicitWidth: menuRow.implicitWidth + 28
-                        implicitHeight: 36
-                        radius: height / 2
-                        color: Colors.field
-
-                        Row {
-                            id: menuRow
-                            anchors.centerIn: parent
-                            spacing: 6
-
-                            SymbolIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "rectangle.stack"
-                                size: 13
-                                color: Colors.primary
-                            }
-                            Text {
-                                objectName: "playlistMenuLabel"
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: Math.min(implicitWidth, 150)
-                                text: topModel.playlistLabel
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                font.pixelSize: 14
-                                font.weight: Font.Medium
-                                color: Colors.primary
-                            }
-                        }
-                        HoverHandler {
-                            id: menuHover
-                        }
-                        TapHandler {
-                            onTapped: bar.openMenu(playlistMenu, menuLabel, topModel.playlistEntries.map(entry => entry.name),
-                                                   index => topModel.choosePlaylist(index))
-                        }
-                        ToolTip.visible: menuHover.hovered && !playlistMenu.visible
-                        ToolTip.delay: ToolTips.delay
-                        ToolTip.text: action.modelData.help
-
-                        AppMenu {
-                            id: playlistMenu
-                        }
-                    }
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: modelData.enabled
+                    symbol: modelData.symbol
+                    help: modelData.help
+                    prominent: modelData.prominent
+                    selected: modelData.selected
+                    locked: modelData.locked
+                    onActivated: topModel.runAction(modelData.kind)
                 }
             }
         }

@@ -7,6 +7,8 @@
 #include "foundation/Notifications.h"
 #include "store/AppStore.h"
 
+#include <utility>
+
 namespace {
 
 QVariantMap sectionEntry(AppSection section, const QString &title)
@@ -31,6 +33,7 @@ TopBarModel::TopBarModel(AppStore *store, StoreTimerFactory timers, QObject *par
     , m_timers(std::move(timers))
 {
     watch();
+    m_view = workOut();
 }
 
 TopBarModel::~TopBarModel() = default;
@@ -45,10 +48,10 @@ void TopBarModel::watch()
              &AppStore::favoritesChanged, &AppStore::watchLaterChanged, &AppStore::playlistsChanged,
              &AppStore::loadingPlaylistIDsChanged, &AppStore::isPreparingChanged, &AppStore::searchTextChanged,
              &AppStore::languageRevisionChanged })
-        connect(store, signal, this, &TopBarModel::changed);
+        connect(store, signal, this, &TopBarModel::update);
     for (MediaListModel *list : { store->recentListModel(), store->seenSeriesListModel(), store->seenMoviesListModel() })
-        connect(list, &MediaListModel::countChanged, this, &TopBarModel::changed);
-    connect(&DownloadManager::shared(), &DownloadManager::badgeCountChanged, this, &TopBarModel::changed);
+        connect(list, &MediaListModel::countChanged, this, &TopBarModel::update);
+    connect(&DownloadManager::shared(), &DownloadManager::badgeCountChanged, this, &TopBarModel::update);
     // Every real change of section closes the popover; the first appearance does not.
     connect(store, &AppStore::sectionUpdated, this, [this] { setSearchPopover(false); });
     connect(&Notifications::instance(), &Notifications::focusSearchRequested, this, &TopBarModel::focusSearchRequested);
@@ -152,66 +155,34 @@ QString TopBarModel::searchHelp(const QString &searchText)
 
 // --- For the bar -------------------------------------------------------------------------------
 
-QVariantList TopBarModel::tabsForView() const
+TopBarModel::View TopBarModel::workOut() const
 {
-    QVariantList list;
+    View view;
     if (!m_store)
-        return list;
-    for (AppSection section : tabs(*m_store)) {
-        QVariantMap entry = sectionEntry(section, appSectionTitle(section));
-        entry.insert(QStringLiteral("selected"), m_store->section() == section);
-        list.append(entry);
-    }
-    return list;
-}
+        return view;
+    const AppStore &store = *m_store;
+    const AppSection current = store.section();
+    view.currentSection = appSectionRaw(current);
+    for (AppSection section : tabs(store))
+        view.tabs.append(sectionEntry(section, appSectionTitle(section)));
 
-bool TopBarModel::systemLocked() const
-{
-    return m_store && Navigation::systemLocked(*m_store);
-}
-
-QString TopBarModel::libraryTitle() const
-{
-    return libraryLabel(m_store ? m_store->section() : AppSection::home);
-}
-
-bool TopBarModel::librarySelected() const
-{
-    return m_store && librarySections().contains(m_store->section());
-}
-
-QVariantList TopBarModel::libraryEntriesForView() const
-{
-    QVariantList list;
-    if (!m_store)
-        return list;
+    view.systemLocked = Navigation::systemLocked(store);
+    view.libraryTitle = libraryLabel(current);
+    view.librarySelected = librarySections().contains(current);
     for (AppSection section : librarySections())
-        list.append(sectionEntry(section, menuTitle(*m_store, section)));
-    return list;
-}
+        view.libraryEntries.append(sectionEntry(section, menuTitle(store, section)));
 
-QString TopBarModel::downloadsTitle() const
-{
-    return appSectionTitle(AppSection::downloads);
-}
+    view.downloadsTitle = appSectionTitle(AppSection::downloads);
+    view.downloadsSelected = current == AppSection::downloads;
+    view.downloadsBadge = badgeText(DownloadManager::shared().badgeCount());
 
-bool TopBarModel::downloadsSelected() const
-{
-    return m_store && m_store->section() == AppSection::downloads;
-}
-
-QString TopBarModel::downloadsBadge() const
-{
-    return badgeText(DownloadManager::shared().badgeCount());
-}
-
-QVariantList TopBarModel::actionsForView() const
-{
-    QVariantList list;
-    if (!m_store)
-        return list;
-    for (const Action &action : actions(m_store->section(), int(m_store->playlists().size()), m_store->isBusy(), systemLocked())) {
-        list.append(QVariantMap {
+    for (const Action &action : actions(current, int(store.playlists().size()), store.isBusy(), view.systemLocked)) {
+        if (action.kind == QLatin1String("playlistMenu")) {
+            view.showsPlaylistMenu = true;
+            view.playlistMenuHelp = action.help;
+            continue;
+        }
+        view.actions.append(QVariantMap {
             { QStringLiteral("kind"), action.kind },
             { QStringLiteral("symbol"), action.symbol },
             { QStringLiteral("help"), action.help },
@@ -221,44 +192,39 @@ QVariantList TopBarModel::actionsForView() const
             { QStringLiteral("enabled"), action.enabled },
         });
     }
-    return list;
+
+    const std::optional<Playlist> selected = store.selectedPlaylist();
+    view.playlistLabel = selected ? selected->name : L("Lista");
+    view.brandHelp = selected ? selected->name : QStringLiteral("Nabrio");
+    for (const Playlist &playlist : store.playlists())
+        view.playlistEntries.append(
+            QVariantMap { { QStringLiteral("name"), playlist.name }, { QStringLiteral("symbol"), playlistSymbol(playlist.kind) } });
+
+    view.searchable = Navigation::searchable(current);
+    view.searching = !store.searchText().isEmpty();
+    view.searchHelp = searchHelp(store.searchText());
+    return view;
 }
 
-QString TopBarModel::playlistLabel() const
+void TopBarModel::update()
 {
-    const std::optional<Playlist> selected = m_store ? m_store->selectedPlaylist() : std::nullopt;
-    return selected ? selected->name : L("Lista");
-}
-
-QVariantList TopBarModel::playlistEntriesForView() const
-{
-    QVariantList list;
-    if (!m_store)
-        return list;
-    for (const Playlist &playlist : m_store->playlists())
-        list.append(QVariantMap { { QStringLiteral("name"), playlist.name }, { QStringLiteral("symbol"), playlistSymbol(playlist.kind) } });
-    return list;
-}
-
-QString TopBarModel::brandHelp() const
-{
-    const std::optional<Playlist> selected = m_store ? m_store->selectedPlaylist() : std::nullopt;
-    return selected ? selected->name : QStringLiteral("Nabrio");
-}
-
-bool TopBarModel::searchable() const
-{
-    return m_store && Navigation::searchable(m_store->section());
-}
-
-bool TopBarModel::searching() const
-{
-    return m_store && !m_store->searchText().isEmpty();
-}
-
-QString TopBarModel::searchHelp() const
-{
-    return searchHelp(m_store ? m_store->searchText() : QString());
+    const View before = std::exchange(m_view, workOut());
+    const View &now = m_view;
+    if (before.tabs != now.tabs || before.currentSection != now.currentSection)
+        Q_EMIT tabsChanged();
+    if (before.libraryTitle != now.libraryTitle || before.librarySelected != now.librarySelected
+        || before.libraryEntries != now.libraryEntries)
+        Q_EMIT libraryChanged();
+    if (before.downloadsTitle != now.downloadsTitle || before.downloadsSelected != now.downloadsSelected
+        || before.downloadsBadge != now.downloadsBadge)
+        Q_EMIT downloadsChanged();
+    if (before.systemLocked != now.systemLocked || before.actions != now.actions || before.showsPlaylistMenu != now.showsPlaylistMenu
+        || before.playlistMenuHelp != now.playlistMenuHelp)
+        Q_EMIT actionsChanged();
+    if (before.playlistLabel != now.playlistLabel || before.playlistEntries != now.playlistEntries || before.brandHelp != now.brandHelp)
+        Q_EMIT playlistsChanged();
+    if (before.searchable != now.searchable || before.searching != now.searching || before.searchHelp != now.searchHelp)
+        Q_EMIT searchChanged();
 }
 
 void TopBarModel::setSearchPopover(bool open)
@@ -317,7 +283,7 @@ void TopBarModel::popoverShown()
 
 void TopBarModel::focusSearchRequested()
 {
-    if (!searchable())
+    if (!m_store || !Navigation::searchable(m_store->section()))
         return;
     setSearchPopover(true);
     Q_EMIT focusSearchField();

@@ -25,25 +25,30 @@ class TopBarModel : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    // Each entry: section, title, symbol, selected.
-    Q_PROPERTY(QVariantList tabs READ tabsForView NOTIFY changed)
-    Q_PROPERTY(bool systemLocked READ systemLocked NOTIFY changed)
-    Q_PROPERTY(QString libraryTitle READ libraryTitle NOTIFY changed)
-    Q_PROPERTY(bool librarySelected READ librarySelected NOTIFY changed)
+    // Each entry: section, title, symbol.
+    Q_PROPERTY(QVariantList tabs READ tabsForView NOTIFY tabsChanged)
+    // The section shown now, by its raw name: the tab (or the menu) of that section is selected.
+    Q_PROPERTY(QString currentSection READ currentSection NOTIFY tabsChanged)
+    Q_PROPERTY(bool systemLocked READ systemLocked NOTIFY actionsChanged)
+    Q_PROPERTY(QString libraryTitle READ libraryTitle NOTIFY libraryChanged)
+    Q_PROPERTY(bool librarySelected READ librarySelected NOTIFY libraryChanged)
     // Each entry: section, title (with its count), symbol.
-    Q_PROPERTY(QVariantList libraryEntries READ libraryEntriesForView NOTIFY changed)
-    Q_PROPERTY(QString downloadsTitle READ downloadsTitle NOTIFY changed)
-    Q_PROPERTY(bool downloadsSelected READ downloadsSelected NOTIFY changed)
-    Q_PROPERTY(QString downloadsBadge READ downloadsBadge NOTIFY changed)
-    // Each entry: kind, symbol, help, prominent, selected, locked, enabled.
-    Q_PROPERTY(QVariantList actions READ actionsForView NOTIFY changed)
-    Q_PROPERTY(QString playlistLabel READ playlistLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList libraryEntries READ libraryEntriesForView NOTIFY libraryChanged)
+    Q_PROPERTY(QString downloadsTitle READ downloadsTitle NOTIFY downloadsChanged)
+    Q_PROPERTY(bool downloadsSelected READ downloadsSelected NOTIFY downloadsChanged)
+    Q_PROPERTY(QString downloadsBadge READ downloadsBadge NOTIFY downloadsChanged)
+    // The round buttons after the playlist menu. Each entry: kind, symbol, help, prominent,
+    // selected, locked, enabled.
+    Q_PROPERTY(QVariantList actions READ actionsForView NOTIFY actionsChanged)
+    Q_PROPERTY(bool showsPlaylistMenu READ showsPlaylistMenu NOTIFY actionsChanged)
+    Q_PROPERTY(QString playlistMenuHelp READ playlistMenuHelp NOTIFY actionsChanged)
+    Q_PROPERTY(QString playlistLabel READ playlistLabel NOTIFY playlistsChanged)
     // Each entry: name, symbol.
-    Q_PROPERTY(QVariantList playlistEntries READ playlistEntriesForView NOTIFY changed)
-    Q_PROPERTY(QString brandHelp READ brandHelp NOTIFY changed)
-    Q_PROPERTY(bool searchable READ searchable NOTIFY changed)
-    Q_PROPERTY(bool searching READ searching NOTIFY changed)
-    Q_PROPERTY(QString searchHelp READ searchHelp NOTIFY changed)
+    Q_PROPERTY(QVariantList playlistEntries READ playlistEntriesForView NOTIFY playlistsChanged)
+    Q_PROPERTY(QString brandHelp READ brandHelp NOTIFY playlistsChanged)
+    Q_PROPERTY(bool searchable READ searchable NOTIFY searchChanged)
+    Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
+    Q_PROPERTY(QString searchHelp READ searchHelp NOTIFY searchChanged)
     Q_PROPERTY(bool searchPopover READ searchPopover WRITE setSearchPopover NOTIFY searchPopoverChanged)
 
 public:
@@ -84,23 +89,26 @@ public:
     static QString playlistSymbol(PlaylistKind kind);
     static QString searchHelp(const QString &searchText);
 
-    // --- For the bar ---------------------------------------------------------------------------
+    // --- For the bar (what was worked out at the store's last change) ------------------------
 
-    QVariantList tabsForView() const;
-    bool systemLocked() const;
-    QString libraryTitle() const;
-    bool librarySelected() const;
-    QVariantList libraryEntriesForView() const;
-    QString downloadsTitle() const;
-    bool downloadsSelected() const;
-    QString downloadsBadge() const;
-    QVariantList actionsForView() const;
-    QString playlistLabel() const;
-    QVariantList playlistEntriesForView() const;
-    QString brandHelp() const;
-    bool searchable() const;
-    bool searching() const;
-    QString searchHelp() const;
+    QVariantList tabsForView() const { return m_view.tabs; }
+    QString currentSection() const { return m_view.currentSection; }
+    bool systemLocked() const { return m_view.systemLocked; }
+    QString libraryTitle() const { return m_view.libraryTitle; }
+    bool librarySelected() const { return m_view.librarySelected; }
+    QVariantList libraryEntriesForView() const { return m_view.libraryEntries; }
+    QString downloadsTitle() const { return m_view.downloadsTitle; }
+    bool downloadsSelected() const { return m_view.downloadsSelected; }
+    QString downloadsBadge() const { return m_view.downloadsBadge; }
+    QVariantList actionsForView() const { return m_view.actions; }
+    bool showsPlaylistMenu() const { return m_view.showsPlaylistMenu; }
+    QString playlistMenuHelp() const { return m_view.playlistMenuHelp; }
+    QString playlistLabel() const { return m_view.playlistLabel; }
+    QVariantList playlistEntriesForView() const { return m_view.playlistEntries; }
+    QString brandHelp() const { return m_view.brandHelp; }
+    bool searchable() const { return m_view.searchable; }
+    bool searching() const { return m_view.searching; }
+    QString searchHelp() const { return m_view.searchHelp; }
     bool searchPopover() const { return m_searchPopover; }
     void setSearchPopover(bool open);
 
@@ -121,7 +129,14 @@ public:
         double field, double trailing, bool searchable);
 
 Q_SIGNALS:
-    void changed();
+    // Each group of properties is announced only when one of its values really changed, so that
+    // the bar keeps its items (and an open menu) while the store changes other things.
+    void tabsChanged();
+    void libraryChanged();
+    void downloadsChanged();
+    void actionsChanged();
+    void playlistsChanged();
+    void searchChanged();
     void searchPopoverChanged();
     // The search field (in the bar, or in the open popover) should take the keyboard focus.
     void focusSearchField();
@@ -129,6 +144,32 @@ Q_SIGNALS:
     void newPlaylistRequested();
 
 private:
+    // Everything the bar shows, as worked out from the store.
+    struct View
+    {
+        QVariantList tabs;
+        QString currentSection;
+        bool systemLocked = false;
+        QString libraryTitle;
+        bool librarySelected = false;
+        QVariantList libraryEntries;
+        QString downloadsTitle;
+        bool downloadsSelected = false;
+        QString downloadsBadge;
+        QVariantList actions;
+        bool showsPlaylistMenu = false;
+        QString playlistMenuHelp;
+        QString playlistLabel;
+        QVariantList playlistEntries;
+        QString brandHelp;
+        bool searchable = false;
+        bool searching = false;
+        QString searchHelp;
+    };
+
+    View workOut() const;
+    // Works the view out again and announces the groups that changed.
+    void update();
     void watch();
     void focusSearchRequested();
 
@@ -136,4 +177,5 @@ private:
     StoreTimerFactory m_timers;
     std::unique_ptr<StoreTimer> m_focusTimer;
     bool m_searchPopover = false;
+    View m_view;
 };
