@@ -191,6 +191,8 @@ private Q_SLOTS:
         click(find(QStringLiteral("libraryMenuButton")));
         QTRY_VERIFY(entryIn(root(), QStringLiteral("Ver más tarde")));
         QVERIFY(entryIn(root(), QStringLiteral("Favoritos")));
+        QTest::qWait(200);
+        Screenshots::saveWindow(m_window.get(), QStringLiteral("top-bar-library-menu-es"));
         click(entryIn(root(), QStringLiteral("Ver más tarde")));
         QCOMPARE(m_store->section(), AppSection::watchLater);
         QTRY_VERIFY(!entryIn(root(), QStringLiteral("Favoritos")));

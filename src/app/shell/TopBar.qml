@@ -43,7 +43,7 @@ Rectangle {
         while (menu.count > 0)
             menu.takeItem(0).destroy()
         for (let i = 0; i < entries.length; ++i) {
-            const entry = menuEntry.createObject(null, { text: entries[i][titleKey] })
+            const entry = menuEntry.createObject(null, { text: entries[i][titleKey], symbol: entries[i].symbol })
             const index = i
             entry.triggered.connect(() => pick(index))
             menu.addItem(entry)
@@ -51,9 +51,36 @@ Rectangle {
         menu.popup(anchor, 0, anchor.height + 4)
     }
 
+    // A menu entry with its symbol before its text.
     Component {
         id: menuEntry
-        AppMenuItem { }
+
+        AppMenuItem {
+            id: entry
+
+            property string symbol
+
+            contentItem: Row {
+                leftPadding: 4
+                rightPadding: 4
+                spacing: 7
+
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: entry.symbol
+                    size: 12
+                    color: entry.highlighted ? "white" : Colors.primary
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: entry.text
+                    textFormat: Text.PlainText
+                    font: entry.font
+                    color: entry.highlighted ? "white" : Colors.primary
+                    elide: Text.ElideRight
+                }
+            }
+        }
     }
 
     TopBarModel {
