@@ -12,6 +12,7 @@
 class DownloadManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(int badgeCount READ badgeCount NOTIFY badgeCountChanged)
 public:
     // The one engine, created on first use; it lives until the application object goes.
     static DownloadManager &shared();
@@ -29,15 +30,20 @@ public:
     // A title was watched to its end: lets the smart downloads react.
     void handleFinished(const PlaybackRequest &request);
 
+    // The number the downloads tab shows on its badge; 0 until the queue counts its downloads.
+    int badgeCount() const { return m_badgeCount; }
+
 Q_SIGNALS:
     // A purge of the downloads marked for deletion was asked for, sparing the one with this
     // library key (empty when none is spared).
     void purgeRequested(const QString &keptKey);
     // A title was watched to its end.
     void titleFinished(const PlaybackRequest &request);
+    void badgeCountChanged();
 
 private:
     explicit DownloadManager(QObject *parent = nullptr);
 
     QPointer<QObject> m_store;
+    int m_badgeCount = 0;
 };

@@ -46,6 +46,9 @@ const std::vector<TextPair> &addedTextPairs()
         // ---- player panels
         {"Descarga", "Downloaded"},
         // ---- top bar and sidebar
+        // The search button's tooltip, with the Linux shortcut, and while a search is typed.
+        {"Buscar (Ctrl+F)", "Search (Ctrl+F)"},
+        {"Buscando", "Searching"},
         // ---- playlist editor
         // A list address answered with an HTML page instead of a list.
         {"La dirección devolvió una página web, no una lista.", "The address returned a web page, not a playlist."},

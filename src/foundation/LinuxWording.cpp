@@ -66,6 +66,8 @@ const std::vector<TextAdaptation> &linuxTextAdaptations()
          "Volver a descargar el catálogo (Ctrl+R)"},
         {"Modo teatro (⇧⌘T)",
          "Modo teatro (Ctrl+Shift+T)"},
+        {"Buscar (⌘F)",
+         "Buscar (Ctrl+F)"},
         {"Vuelve a compilar con ⌘B. No hay que tocar ni una línea de código.", HintTexts::vlcStepReopen},
         {"Copiar la dirección del paquete", HintTexts::vlcCopyCommand},
     };
