@@ -1,4 +1,5 @@
 // Qt Quick Tests of the module's components: every tests/app/qml/tst_*.qml file.
+#include "GuideTestHooks.h"
 #include "QmlTestHooks.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
@@ -24,11 +25,13 @@ public Q_SLOTS:
         m_store = std::make_unique<AppStore>(m_timers.factory());
         NabrioApp::useStore(m_store.get());
         m_hooks = std::make_unique<QmlTestHooks>(&m_timers);
+        m_guide = std::make_unique<GuideTestHooks>();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         NabrioApp::prepareEngine(*engine);
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestGuide", m_guide.get());
     }
     void cleanupTestCase()
     {
@@ -40,6 +43,7 @@ private:
     ManualTimers m_timers;
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QmlTestHooks> m_hooks;
+    std::unique_ptr<GuideTestHooks> m_guide;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)
