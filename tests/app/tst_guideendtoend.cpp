@@ -66,7 +66,7 @@ Rectangle {
     id: root
     property alias now: now
     property alias cards: cards
-    width: 4 * 176 + 24 + 300
+    width: 4 * 176 + 24 + 360
     height: 200
     gradient: Gradient {
         GradientStop { position: 0; color: Colors.backgroundTop }
@@ -227,7 +227,7 @@ private Q_SLOTS:
             QQuickItem *card = findItem(strip, QStringLiteral("card_live-") + FakePanel::liveStreamID(index));
             QVERIFY(card);
             QQuickItem *picture = findItem(card, QStringLiteral("picture"));
-            QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible() && picture->property("status").toInt() == 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible() && picture->property("hasPicture").toBool(), 10000);
             const QPointF centre = card->mapToScene(QPointF(card->width() / 2, 52));
             QImage shot;
             QTRY_VERIFY_WITH_TIMEOUT(

@@ -60,12 +60,14 @@ Item {
             fallbackSymbol: helper.fallbackSymbol
             fallbackText: helper.initials
             insets: helper.tall ? 0 : 16
+            radius: 12
             posterFallback: helper.posterFallback
         }
 
         Rectangle {
             objectName: "hoverVeil"
             anchors.fill: parent
+            radius: 12
             color: Qt.rgba(0, 0, 0, 0.32)
             opacity: card.hovering ? 1 : 0
             visible: opacity > 0
@@ -126,6 +128,8 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             valor: helper.progress
+            cornerRadius: 12
+            frameHeight: tile.height
         }
 
         RoundButton {

@@ -13,6 +13,8 @@ Item {
     property string fallbackSymbol
     property string fallbackText
     property real insets: 0
+    // Corners of the frame the picture is clipped to.
+    property real radius: 0
     property var posterFallback
 
     readonly property alias controller: controller
@@ -24,17 +26,14 @@ Item {
         fallbackText: root.fallbackText
     }
 
-    Image {
+    RoundedPicture {
         objectName: "picture"
         anchors.fill: parent
-        anchors.margins: root.insets
         visible: controller.mode === RemoteImageController.Picture
-        source: controller.source
-        fillMode: root.fill ? Image.PreserveAspectCrop : Image.PreserveAspectFit
-        asynchronous: true
-        cache: false
-        clip: true
-        smooth: true
+        address: controller.shownAddress
+        fill: root.fill
+        insets: root.insets
+        radius: root.radius
     }
 
     BusyIndicator {

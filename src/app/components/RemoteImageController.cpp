@@ -42,6 +42,11 @@ void RemoteImageController::setPosterLookupForTesting(std::optional<PosterLookup
     testLookup = std::move(posterLookup);
 }
 
+QImage RemoteImageController::pictureInMemory(const QUrl &address)
+{
+    return loader().cachedImage(address);
+}
+
 RemoteImageController::RemoteImageController(QObject *parent)
     : QObject(parent)
 {

@@ -4,6 +4,7 @@
 #include "model/MediaItem.h"
 
 #include <QFuture>
+#include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QUrl>
@@ -31,6 +32,8 @@ class RemoteImageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(Mode mode READ mode NOTIFY shownChanged)
     // The image source of the picture shown; empty when none.
     Q_PROPERTY(QUrl source READ source NOTIFY shownChanged)
+    // The address of the picture shown (the given one or the poster's); empty when none.
+    Q_PROPERTY(QUrl shownAddress READ shownAddress NOTIFY shownChanged)
 public:
     enum class Mode { Picture, Spinner, FallbackText, FallbackSymbol };
     Q_ENUM(Mode)
@@ -44,6 +47,8 @@ public:
     // Tests replace the loader and the lookup; by default the shared ones.
     static void setLoaderForTesting(ImageLoader *loader);
     static void setPosterLookupForTesting(std::optional<PosterLookup> lookup);
+    // The picture of an address from the loader's memory; null when it is not there.
+    static QImage pictureInMemory(const QUrl &address);
 
     explicit RemoteImageController(QObject *parent = nullptr);
 

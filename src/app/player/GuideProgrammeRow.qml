@@ -105,8 +105,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 160
                     valor: row.progreso
-                    radius: 1.5
-                    clip: true
+                    cornerRadius: 1.5
                 }
                 Text {
                     objectName: "timeLeft"
