@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "foundation/Notifications.h"
+#include "metadata/EPGStore.h"
 #include "playback/PictureInPicture.h"
 #include "store/AppStore.h"
 #include "store/MediaListModel.h"
@@ -58,6 +59,21 @@ public:
         PictureInPicture *registry = &PictureInPicture::shared();
         QQmlEngine::setObjectOwnership(registry, QQmlEngine::CppOwnership);
         return registry;
+    }
+};
+
+struct EPGStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(EPGStore)
+    QML_NAMED_ELEMENT(EPGStore)
+    QML_SINGLETON
+public:
+    static EPGStore *create(QQmlEngine *, QJSEngine *)
+    {
+        EPGStore *guide = &EPGStore::shared();
+        QQmlEngine::setObjectOwnership(guide, QQmlEngine::CppOwnership);
+        return guide;
     }
 };
 

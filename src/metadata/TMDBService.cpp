@@ -18,3 +18,19 @@ TMDBService &TMDBService::shared()
 TMDBService::TMDBService(QObject *parent)
     : QObject(parent)
 { }
+
+// Until the service talks to The Movie Database it knows no titles.
+QFuture<std::optional<TMDBTitle>> TMDBService::basic(const MediaItem &)
+{
+    return QtFuture::makeReadyFuture(std::optional<TMDBTitle>());
+}
+
+std::optional<TMDBTitle> TMDBService::cached(const MediaItem &) const
+{
+    return std::nullopt;
+}
+
+TMDBService::CleanTitle TMDBService::clean(const QString &title)
+{
+    return CleanTitle { title, std::nullopt };
+}

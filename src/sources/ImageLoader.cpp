@@ -6,7 +6,9 @@
 #include "foundation/WhenFinished.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -34,7 +36,63 @@ bool isHttp(const QUrl &url)
     return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// A disk cache whose folders only their owner can enter. The cache makes its folders as the
+// umask allows when it first writes; they are narrowed once it has made them.
+class OwnerOnlyDiskCache final : public QNetworkDiskCache
+{
+public:
+    using QNetworkDiskCache::QNetworkDiskCache;
+
+    void useFolder(const QString &folder)
+    {
+        AppPaths::createPrivateFolder(folder);
+        setCacheDirectory(folder);
+        m_narrowed = false;
+    }
+
+    QIODevice *prepare(const QNetworkCacheMetaData &metaData) override
+    {
+        QIODevice *device = QNetworkDiskCache::prepare(metaData);
+        if (!m_narrowed) {
+            narrow();
+            m_narrowed = true;
+        }
+        return device;
+    }
+
+    void clear() override
+    {
+        QNetworkDiskCache::clear();
+        m_narrowed = false;
+    }
+
+private:
+    void narrow()
+    {
+        QFile::setPermissions(cacheDirectory(), ownerOnly);
+        QDirIterator folders(cacheDirectory(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            QFile::setPermissions(folders.next(), ownerOnly);
+    }
+
+    bool m_narrowed = false;
+};
+
 } // namespace
+
+bool ImageLoader::isFetchable(const QUrl &url, const QString &downloadsFolder)
+{
+    if (isHttp(url))
+        return !url.host().isEmpty();
+    if (!url.isLocalFile() || downloadsFolder.isEmpty())
+        return false;
+    // Canonical paths: ".." and links cannot lead out of the folder.
+    const QString folder = QFileInfo(downloadsFolder).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !folder.isEmpty() && !file.isEmpty() && file.startsWith(folder + QLatin1Char('/'));
+}
 
 ImageLoader &ImageLoader::shared()
 {
@@ -54,10 +112,11 @@ ImageLoader::ImageLoader(const QString &diskCacheFolder, QObject *parent)
     , m_memory(memoryCountLimit, memoryCostLimit)
     , m_throttle(downloadLimit)
     , m_network(new QNetworkAccessManager(this))
-    , m_diskCache(new QNetworkDiskCache(this))
+    , m_diskCache(new OwnerOnlyDiskCache(this))
     , m_clock(monotonicNow)
+    , m_downloadsFolder(AppPaths::file(QStringLiteral("Downloads")))
 {
-    m_diskCache->setCacheDirectory(diskCacheFolder);
+    static_cast<OwnerOnlyDiskCache *>(m_diskCache)->useFolder(diskCacheFolder);
     m_diskCache->setMaximumCacheSize(diskCapacityDefault);
     m_network->setCache(m_diskCache);
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -113,6 +172,13 @@ QFuture<QImage> ImageLoader::claim(const QUrl &url)
     }
     if (const auto running = m_inFlight.constFind(url); running != m_inFlight.constEnd())
         return running->future;
+    if (!isFetchable(url, m_downloadsFolder)) {
+        // Only web addresses and download posters: anything else would read local files or
+        // resources. It stays failed without a request.
+        qCDebug(lcSources) << "image address not fetched" << Redaction::redact(url);
+        m_failed.insert(url, -1);
+        return QtFuture::makeReadyFuture(QImage());
+    }
 
     Download download;
     download.promise = std::make_shared<QPromise<QImage>>();
@@ -258,6 +324,11 @@ bool ImageLoader::hasFailed(const QUrl &url) const
 {
     const auto failed = m_failed.constFind(url);
     return failed != m_failed.constEnd() && (failed.value() < 0 || m_clock() < failed.value());
+}
+
+void ImageLoader::setDownloadsFolder(const QString &folder)
+{
+    m_downloadsFolder = folder;
 }
 
 void ImageLoader::setClock(Clock clock)

@@ -71,6 +71,13 @@ public:
     // True while the address is answered with nothing without asking the network.
     bool hasFailed(const QUrl &url) const;
     void setClock(Clock clock);
+    // The folder whose files may be loaded (the download posters); by default "Downloads" in
+    // the data folder.
+    void setDownloadsFolder(const QString &folder);
+
+    // Only http(s) addresses with a host, and files inside the downloads folder once links
+    // and ".." are resolved, are ever requested.
+    static bool isFetchable(const QUrl &url, const QString &downloadsFolder);
 
 private:
     struct Download
@@ -95,4 +102,5 @@ private:
     QHash<QUrl, Download> m_inFlight;
     QString m_userAgent = QStringLiteral("VLC/3.0.20 LibVLC/3.0.20");
     Clock m_clock;
+    QString m_downloadsFolder;
 };

@@ -73,7 +73,15 @@ void AppStore::startUp()
     applyAppearance();
 
     DownloadManager::shared().setStore(this);
-    EPGStore::shared().setStore(this);
+    EPGStore::shared().setStore(this,
+        EPGStore::Host {
+            [this](const QUuid &playlistID, const QString &streamID, int limit) { return loadEPG(playlistID, streamID, limit); },
+            [this](const QUuid &playlistID) -> std::optional<PlaylistKind> {
+                const std::optional<Playlist> found = playlist(playlistID);
+                return found ? std::optional<PlaylistKind>(found->kind) : std::nullopt;
+            },
+            [this] { return m_selectedPlaylistID; },
+        });
     SyncManager::shared().setStore(this);
 
     CacheManager::shared().start();

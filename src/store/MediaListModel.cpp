@@ -60,6 +60,19 @@ int MediaListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_items.size());
 }
 
+std::optional<MediaItem> MediaListModel::item(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return std::nullopt;
+    return m_items.at(row);
+}
+
+QVariant MediaListModel::itemAt(int row) const
+{
+    const std::optional<MediaItem> found = item(row);
+    return found ? QVariant::fromValue(*found) : QVariant();
+}
+
 QVariant MediaListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))

@@ -4,6 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QVariant>
+
+#include <optional>
 
 // A list of catalogue entries for QML. Replacing the list announces only what changed: rows
 // inserted or removed where the new list differs, changed rows where entries kept their place,
@@ -43,6 +46,10 @@ public:
     const QList<MediaItem> &items() const { return m_items; }
     void setItems(QList<MediaItem> items);
     int count() const { return int(m_items.size()); }
+    // The entry of a row; none outside the list.
+    std::optional<MediaItem> item(int row) const;
+    // For QML: the row's entry as an opaque value handed to a view model; undefined outside.
+    Q_INVOKABLE QVariant itemAt(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

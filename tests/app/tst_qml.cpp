@@ -1,5 +1,6 @@
 // Qt Quick Tests of the module's components: every tests/app/qml/tst_*.qml file.
 #include "PanelSamples.h"
+#include "GuideTestHooks.h"
 #include "QmlTestHooks.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
@@ -26,12 +27,14 @@ public Q_SLOTS:
         NabrioApp::useStore(m_store.get());
         m_hooks = std::make_unique<QmlTestHooks>(&m_timers);
         m_samples = std::make_unique<PanelSamples>();
+        m_guide = std::make_unique<GuideTestHooks>();
     }
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         NabrioApp::prepareEngine(*engine);
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "PanelSamples", m_samples.get());
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestGuide", m_guide.get());
     }
     void cleanupTestCase()
     {
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QmlTestHooks> m_hooks;
     std::unique_ptr<PanelSamples> m_samples;
+    std::unique_ptr<GuideTestHooks> m_guide;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)

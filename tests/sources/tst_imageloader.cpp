@@ -7,12 +7,16 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFuture>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -336,6 +340,86 @@ private Q_SLOTS:
         QCOMPARE(AppPaths::file(QStringLiteral("ImageCache")), m_data.path() + QStringLiteral("/ImageCache"));
         QVERIFY(ImageLoader::shared().diskUsage() > 0);
         QVERIFY(!QDir(AppPaths::file(QStringLiteral("ImageCache"))).isEmpty());
+    }
+
+    void onlyWebAddressesAndDownloadPostersAreFetched_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("loads");
+        // "{downloads}" and "{outside}" stand for the folders the test makes.
+        QTest::newRow("http") << "{server}/logo.png" << true;
+        QTest::newRow("poster inside Downloads") << "file://{downloads}/Movie.poster" << true;
+        QTest::newRow("file outside Downloads") << "file://{outside}/secret.png" << false;
+        QTest::newRow("escape with ..") << "file://{downloads}/../outside/secret.png" << false;
+        QTest::newRow("link out of Downloads") << "file://{downloads}/link.poster" << false;
+        QTest::newRow("qrc") << "qrc:/symbols/film.fill.svg" << false;
+        QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+        QTest::newRow("relative") << "logo.png" << false;
+    }
+
+    void onlyWebAddressesAndDownloadPostersAreFetched()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, loads);
+        TestServer server;
+        QVERIFY(server.start());
+        server.route(QStringLiteral("/logo.png"), pngResponse());
+        QTemporaryDir root;
+        const QString downloads = root.filePath(QStringLiteral("Downloads"));
+        const QString outside = root.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(downloads) && QDir().mkpath(outside));
+        auto write = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(pngBytes(Qt::blue)) > 0;
+        };
+        QVERIFY(write(downloads + QStringLiteral("/Movie.poster")));
+        QVERIFY(write(outside + QStringLiteral("/secret.png")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/secret.png"), downloads + QStringLiteral("/link.poster")));
+        m_loader->setDownloadsFolder(downloads);
+
+        address.replace(QStringLiteral("{server}/logo.png"), server.url(QStringLiteral("/logo.png")).toString());
+        address.replace(QStringLiteral("{downloads}"), downloads);
+        address.replace(QStringLiteral("{outside}"), outside);
+        const QUrl url(address);
+        server.clearRequests();
+        const QFuture<QImage> image = m_loader->image(url);
+        QVERIFY(finishes(image));
+        QCOMPARE(!image.result().isNull(), loads);
+        QCOMPARE(m_loader->hasFailed(url), !loads);
+        if (!loads) {
+            QVERIFY(server.requests().isEmpty());
+            // Asked again, it stays failed without a request.
+            QVERIFY(m_loader->image(url).result().isNull());
+        }
+    }
+
+    void diskCacheFoldersAreOwnerOnly()
+    {
+        const mode_t previous = umask(0);
+        TestServer server;
+        QVERIFY(server.start());
+        server.route(QStringLiteral("/logo.png"), pngResponse());
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("ImageCache"));
+        {
+            ImageLoader loader(folder);
+            QVERIFY(finishes(loader.image(server.url(QStringLiteral("/logo.png")))));
+            QVERIFY(loader.diskUsage() > 0);
+        }
+        umask(previous);
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        QDirIterator folders(folder, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QStringList all { folder };
+        while (folders.hasNext())
+            all.append(folders.next());
+        QVERIFY(all.size() > 1);
+        for (const QString &path : all) {
+            const QFileDevice::Permissions others = QFileInfo(path).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                    | QFileDevice::WriteOther | QFileDevice::ExeOther);
+            QVERIFY2(others == 0, qPrintable(path));
+            QVERIFY((QFileInfo(path).permissions() & ownerOnly) == ownerOnly);
+        }
     }
 };
 

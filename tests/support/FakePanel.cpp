@@ -188,7 +188,7 @@ QByteArray FakePanel::liveStreams() const
         const QByteArray name
             = i % 10 == 9 ? quoted(QStringLiteral("Radio %1 FM").arg(i + 1)) : quoted(QStringLiteral("ES: Canal %1 HD").arg(i + 1));
         body += "{\"num\":" + number(i + 1) + ",\"name\":" + name + ",\"stream_type\":\"live\",\"stream_id\":" + number(id.toLongLong())
-            + ",\"stream_icon\":" + optionalText("\"http://fakepanel.invalid/logos/" + id + ".png\"", i)
+            + ",\"stream_icon\":" + optionalText("\"" + m_options.logoBase.toUtf8() + id + ".png\"", i)
             + ",\"epg_channel_id\":" + optionalText("\"canal" + id + ".fake\"", i) + ",\"added\":\"" + QByteArray::number(epoch - i)
             + "\",\"category_id\":\"" + QByteArray::number(1 + i % qMax(1, m_options.categories))
             + "\",\"custom_sid\":\"\",\"tv_archive\":" + number(0) + ",\"direct_source\":\"\",\"tv_archive_duration\":" + number(0) + '}';

@@ -21,6 +21,8 @@ struct FakePanelOptions
     int seasonsPerSeries = 2;
     int episodesPerSeason = 5;
     int guideEntries = 8; // programmes of each channel's short guide
+    // Where the channels' logos point: this, the stream identifier and ".png".
+    QString logoBase = QStringLiteral("http://fakepanel.invalid/logos/");
 
     // Files served at the stream addresses ("/live/...", "/movie/...", "/series/..."): the file
     // named as asked when there is one (HLS segments), else the first file with the asked extension.

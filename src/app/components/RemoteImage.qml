@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Nabrio
+
+// Artwork at an address: the picture, a small spinner while it loads, else the fallback text
+// or symbol. A movie's or series' poster is tried when the address gives nothing.
+Item {
+    id: root
+
+    property url url
+    // Fill the frame (cropping) instead of fitting inside it.
+    property bool fill: false
+    property string fallbackSymbol
+    property string fallbackText
+    property real insets: 0
+    // Corners of the frame the picture is clipped to.
+    property real radius: 0
+    property var posterFallback
+
+    readonly property alias controller: controller
+
+    RemoteImageController {
+        id: controller
+        url: root.url
+        posterFallback: root.posterFallback
+        fallbackText: root.fallbackText
+    }
+
+    RoundedPicture {
+        objectName: "picture"
+        anchors.fill: parent
+        visible: controller.mode === RemoteImageController.Picture
+        address: controller.shownAddress
+        fill: root.fill
+        insets: root.insets
+        radius: root.radius
+    }
+
+    BusyIndicator {
+        objectName: "spinner"
+        anchors.centerIn: parent
+        width: 20
+        height: 20
+        opacity: 0.5
+        visible: controller.mode === RemoteImageController.Spinner
+        running: visible
+    }
+
+    Text {
+        objectName: "fallbackText"
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        visible: controller.mode === RemoteImageController.FallbackText
+        text: root.fallbackText
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        maximumLineCount: 1
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 11
+        font.pixelSize: 19
+        font.weight: Font.DemiBold
+        color: Colors.secondary
+    }
+
+    SymbolIcon {
+        objectName: "fallbackSymbol"
+        anchors.centerIn: parent
+        visible: controller.mode === RemoteImageController.FallbackSymbol
+        name: root.fallbackSymbol
+        size: 22
+        color: Colors.tertiary
+    }
+}
