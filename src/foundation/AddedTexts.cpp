@@ -64,6 +64,12 @@ const std::vector<TextPair> &addedTextPairs()
             "The chosen file couldn't be read. Check that it's still there and choose it again."},
         {"No se pudo guardar la copia de la lista en la carpeta de datos.", "The copy of the playlist couldn't be saved in the data folder."},
         // ---- guide and cards
+        // ---- metadata service
+        // A TMDB answer that does not read as what was asked for.
+        {"TMDB envió una respuesta que no se puede leer.", "TMDB sent an answer that can't be read."},
+        // The key was accepted but the keyring would not keep it.
+        {"TMDB acepta la clave, pero el llavero del sistema no la guardó: se usará hasta que cierres la aplicación.",
+            "TMDB accepts the key, but the system keyring didn't save it: it will be used until you quit the app."},
         // ---- catalogue and search
         // ---- stage
     };

@@ -11,7 +11,7 @@
 #include "model/UUIDText.h"
 #include "sources/ImageLoader.h"
 #include "store/DataFiles.h"
-#include "store/LatestWinsWriter.h"
+#include "foundation/LatestWinsWriter.h"
 #include "store/SearchText.h"
 
 #include <QMetaObject>

@@ -20,7 +20,7 @@
 #include "store/LoadedCatalog.h"
 #include "store/MediaListModel.h"
 #include "store/PointerHider.h"
-#include "store/StoreTimer.h"
+#include "foundation/StoreTimer.h"
 
 #include <QDateTime>
 #include <QFuture>

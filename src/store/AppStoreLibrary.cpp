@@ -6,7 +6,7 @@
 #include "foundation/Keychain.h"
 #include "maintenance/SyncManager.h"
 #include "model/PanelStreamAddress.h"
-#include "store/LatestWinsWriter.h"
+#include "foundation/LatestWinsWriter.h"
 #include "store/LibraryKey.h"
 
 #include <QDateTime>

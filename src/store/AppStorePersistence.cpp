@@ -5,7 +5,7 @@
 #include "foundation/Logging.h"
 #include "maintenance/SyncManager.h"
 #include "store/DataFiles.h"
-#include "store/LatestWinsWriter.h"
+#include "foundation/LatestWinsWriter.h"
 
 #include <QJsonArray>
 

@@ -3,7 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "store/AppStore.h"
 #include "ManualTimers.h"
-#include "store/StoreTimer.h"
+#include "foundation/StoreTimer.h"
 
 #include <QDir>
 #include <QEventLoop>

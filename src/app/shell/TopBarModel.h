@@ -3,7 +3,7 @@
 #include "app/shell/TopBarLayout.h"
 #include "model/AppSection.h"
 #include "model/Playlist.h"
-#include "store/StoreTimer.h"
+#include "foundation/StoreTimer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "store/StoreTimer.h"
+#include "foundation/StoreTimer.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "store/LatestWinsWriter.h"
+#include "foundation/LatestWinsWriter.h"
 
 #include <QMutexLocker>
 
