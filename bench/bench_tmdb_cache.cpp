@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -35,17 +36,21 @@ private:
 QList<MediaItem> catalogue(int count)
 {
     static const char *const shapes[] = {
-        "ES | %1 %2", "%1 (%2) [4K]", "4K - %1 %2 Dual Audio 1080p", "%1 (US)", "%1 %2 (%3)", "FHD – %1 Castellano", "%1",
+        "ES | %1 %2", "%1 (%2) [4K]", "4K - %1 %2 Dual Audio 1080p", "%1 (US)", "%1 %2 (%3)", "FHD – %1 Castellano %3", "%1",
     };
     static const char *const words[] = { "Luna", "Río", "Sombra", "Casa", "Cartón", "Faro", "Noche", "Marea", "Duna", "Eco" };
     QList<MediaItem> items;
     items.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString title = QStringLiteral("%1 %2 %3").arg(QLatin1String(words[i % 10]), QLatin1String(words[(i / 10) % 10])).arg(i);
+        const QString title = QString::fromUtf8(words[i % 10]) + QLatin1Char(' ') + QString::fromUtf8(words[(i / 10) % 10])
+            + QLatin1Char(' ') + QString::number(i);
         MediaItem item;
         item.id = QStringLiteral("movie-%1").arg(i);
         item.kind = i % 3 ? MediaKind::movie : MediaKind::series;
-        item.name = QString::fromLatin1(shapes[i % 7]).arg(title).arg(1950 + i % 70).arg(1951 + i % 70);
+        item.name = QString::fromUtf8(shapes[i % 7])
+                        .replace(QLatin1String("%1"), title)
+                        .replace(QLatin1String("%2"), QString::number(1950 + i % 70))
+                        .replace(QLatin1String("%3"), QString::number(1951 + i % 70));
         item.year = QStringLiteral("2001-05-01");
         items.append(item);
     }
@@ -120,6 +125,10 @@ int main(int argc, char **argv)
                                                                            return std::unique_ptr<StoreTimer>(std::move(timer));
                                                                        } });
     const double loadMs = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
+    const QJsonDocument parsedOnly = QJsonDocument::fromJson(encoded);
+    const double parseMs = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("of which JSON parsing alone: %.1f ms\n", parseMs);
     std::printf("load: %.1f ms for %d titles, %.1f MB (target < 150 ms)\n", loadMs, service->titleCount(),
                 double(encoded.size()) / 1e6);
 
