@@ -220,7 +220,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(std::optional<QString>, year);
         QFETCH(QString, shown);
-        MediaItem item = channel(QStringLiteral("1"), QStringLiteral("Título (2001)"));
+        MediaItem item = channel(QStringLiteral("1"), QStringLiteral("Título"));
         item.kind = MediaKind(kind);
         item.year = year;
         QCOMPARE(card(item)->year(), shown);
