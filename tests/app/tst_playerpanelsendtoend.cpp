@@ -133,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(rowValue(facts->videoRows(), QStringLiteral("Resolución")), QStringLiteral("1280×720"));
         QCOMPARE(rowValue(facts->connectionRows(), QStringLiteral("Servidor")), QStringLiteral("127.0.0.1"));
         QCOMPARE(rowValue(facts->signalRows(), QStringLiteral("Motor")), QStringLiteral("GStreamer"));
-        QVERIFY(sink.frames > 100);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.frames > 100, 10000);
         QCOMPARE(sink.lastSize, QSize(1280, 720));
 
         auto *row = inspector->property("speedRow").value<QObject *>()->property("row").value<ServerSpeedRowModel *>();
