@@ -25,14 +25,14 @@ Rectangle {
     required property string accountExpires
     required property string accountConnections
 
-    property PlaylistCardsModel cards
+    property PlaylistManagerModel manager
     property bool editingName: false
 
     signal editRequested(string playlistID)
     signal deleteRequested(string playlistID)
 
     function saveName() {
-        card.cards.rename(card.playlistID, nameField.text)
+        card.manager.rename(card.playlistID, nameField.text)
         card.editingName = false
     }
 
@@ -172,7 +172,7 @@ Rectangle {
                 title: card.active ? "Activa" : "Usar"
                 symbol: card.active ? "checkmark.circle.fill" : "play.circle"
                 help: card.active ? qsTr("Esta es la lista activa") : qsTr("Usar esta lista")
-                onClicked: card.cards.use(card.playlistID)
+                onClicked: card.manager.use(card.playlistID)
             }
             CardButton {
                 objectName: "cardEdit"
@@ -187,7 +187,7 @@ Rectangle {
                 symbol: "arrow.clockwise"
                 help: qsTr("Volver a descargar el catálogo")
                 enabled: !card.loading
-                onClicked: card.cards.refresh(card.playlistID)
+                onClicked: card.manager.refresh(card.playlistID)
             }
             CardButton {
                 objectName: "cardDelete"

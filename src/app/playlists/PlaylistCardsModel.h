@@ -5,7 +5,6 @@
 #include <QAbstractListModel>
 #include <QDate>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -19,7 +18,6 @@ struct XtreamAccountInfo;
 class PlaylistCardsModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:

@@ -6,7 +6,7 @@ import Nabrio
 // The playlists section: one card per stored playlist, or the invitation to add one. Editing is
 // asked of the main window; deleting is confirmed here first.
 Item {
-    id: manager
+    id: managerView
     objectName: "playlistManager"
 
     readonly property alias cards: cardsModel
@@ -14,7 +14,7 @@ Item {
 
     signal editRequested(string playlistID)
 
-    PlaylistCardsModel {
+    PlaylistManagerModel {
         id: cardsModel
     }
 
@@ -23,7 +23,7 @@ Item {
         objectName: "playlistCards"
         anchors.fill: parent
         visible: cardsModel.count > 0
-        model: cardsModel
+        model: cardsModel.cards
         spacing: 12
         topMargin: 4
         bottomMargin: 24
@@ -34,10 +34,10 @@ Item {
         delegate: PlaylistCard {
             x: 24
             width: list.width - 48
-            cards: cardsModel
-            onEditRequested: id => manager.editRequested(id)
+            manager: cardsModel
+            onEditRequested: id => managerView.editRequested(id)
             onDeleteRequested: id => {
-                manager.deletingID = id
+                managerView.deletingID = id
                 deleteDialog.open()
             }
         }
@@ -61,7 +61,7 @@ Item {
         title: qsTr("¿Eliminar esta lista?")
         closePolicy: Popup.CloseOnEscape
 
-        onClosed: manager.deletingID = ""
+        onClosed: managerView.deletingID = ""
 
         Text {
             width: parent.width
@@ -70,21 +70,26 @@ Item {
             color: Colors.primary
         }
 
-        footer: DialogButtonBox {
-            Button {
-                objectName: "deleteCancel"
-                text: qsTr("Cancelar")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            rightPadding: 12
+            bottomPadding: 12
+            spacing: 8
+
             Button {
                 objectName: "deleteConfirm"
                 text: qsTr("Eliminar")
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                palette.buttonText: Colors.red
                 onClicked: {
-                    if (manager.deletingID.length > 0)
-                        cardsModel.remove(manager.deletingID)
+                    if (managerView.deletingID.length > 0)
+                        cardsModel.remove(managerView.deletingID)
                     deleteDialog.close()
                 }
+            }
+            Button {
+                objectName: "deleteCancel"
+                text: qsTr("Cancelar")
+                onClicked: deleteDialog.close()
             }
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQml.Models
 import QtQuick.Window
 import Nabrio
 
@@ -51,23 +50,22 @@ Item {
         syncShortcuts()
     }
 
-    Connections {
-        target: AppStore
-        function onPinRequestChanged() { view.syncPIN() }
-        function onErrorMessageChanged() { view.syncAlert() }
-        function onShowShortcutsChanged() { view.syncShortcuts() }
-    }
+    // The store's requests for the sheets and the alert.
+    readonly property bool pinWanted: AppStore.hasPINRequest
+    readonly property string errorText: AppStore.errorMessage
+    readonly property bool shortcutsWanted: AppStore.showShortcuts
+    onPinWantedChanged: syncPIN()
+    onErrorTextChanged: syncAlert()
+    onShortcutsWantedChanged: syncShortcuts()
 
-    Connections {
-        target: view.model
-        function onGranted(what) {
-            if (what === "editor")
-                editor.openFor("")
-            else if (what === "settings") {
-                view.settingsWindow.show()
-                view.settingsWindow.raise()
-                view.settingsWindow.requestActivate()
-            }
+    // What the window's model granted: the editor for a new playlist, or the settings window.
+    function grant(what) {
+        if (what === "editor")
+            editor.openFor("")
+        else if (what === "settings") {
+            view.settingsWindow.show()
+            view.settingsWindow.raise()
+            view.settingsWindow.requestActivate()
         }
     }
 
@@ -219,11 +217,15 @@ Item {
             color: Colors.primary
         }
 
-        footer: DialogButtonBox {
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            rightPadding: 12
+            bottomPadding: 12
+
             Button {
                 objectName: "errorDismiss"
                 text: qsTr("Entendido")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: alert.close()
             }
         }
     }
@@ -256,36 +258,50 @@ Item {
         }
         AppMenu {
             title: qsTr("Pantallas")
-            id: layoutMenu
-            Instantiator {
-                model: view.model.layoutEntries
-                delegate: AppMenuItem {
-                    required property var modelData
-                    required property int index
-                    text: modelData.label
-                    checkable: true
-                    checked: modelData.checked
-                    onTriggered: view.model.chooseLayout(index)
-                }
-                onObjectAdded: (index, object) => layoutMenu.insertItem(index, object)
-                onObjectRemoved: (index, object) => layoutMenu.removeItem(object)
+            AppMenuItem {
+                objectName: "layoutMenu_0"
+                text: view.model.layoutEntries[0].label
+                checkable: true
+                checked: view.model.layoutEntries[0].checked
+                onTriggered: view.model.chooseLayout(0)
+            }
+            AppMenuItem {
+                objectName: "layoutMenu_1"
+                text: view.model.layoutEntries[1].label
+                checkable: true
+                checked: view.model.layoutEntries[1].checked
+                onTriggered: view.model.chooseLayout(1)
+            }
+            AppMenuItem {
+                objectName: "layoutMenu_2"
+                text: view.model.layoutEntries[2].label
+                checkable: true
+                checked: view.model.layoutEntries[2].checked
+                onTriggered: view.model.chooseLayout(2)
             }
         }
         AppMenu {
             title: qsTr("Tema")
-            id: themeMenu
-            Instantiator {
-                model: view.model.themeEntries
-                delegate: AppMenuItem {
-                    required property var modelData
-                    required property int index
-                    text: modelData.label
-                    checkable: true
-                    checked: modelData.checked
-                    onTriggered: view.model.chooseTheme(index)
-                }
-                onObjectAdded: (index, object) => themeMenu.insertItem(index, object)
-                onObjectRemoved: (index, object) => themeMenu.removeItem(object)
+            AppMenuItem {
+                objectName: "themeMenu_0"
+                text: view.model.themeEntries[0].label
+                checkable: true
+                checked: view.model.themeEntries[0].checked
+                onTriggered: view.model.chooseTheme(0)
+            }
+            AppMenuItem {
+                objectName: "themeMenu_1"
+                text: view.model.themeEntries[1].label
+                checkable: true
+                checked: view.model.themeEntries[1].checked
+                onTriggered: view.model.chooseTheme(1)
+            }
+            AppMenuItem {
+                objectName: "themeMenu_2"
+                text: view.model.themeEntries[2].label
+                checkable: true
+                checked: view.model.themeEntries[2].checked
+                onTriggered: view.model.chooseTheme(2)
             }
         }
         MenuSeparator { }

@@ -27,6 +27,10 @@ ApplicationWindow {
 
     MainWindowModel {
         id: mainModel
+        onGranted: what => {
+            if (contentLoader.item)
+                contentLoader.item.grant(what)
+        }
         // Everything below the window is built again, so open sheets close without saving.
         onDarkPaletteChanged: {
             contentLoader.active = false
