@@ -27,6 +27,7 @@
 using namespace ShellFixture;
 
 Q_DECLARE_METATYPE(AppSection)
+Q_DECLARE_METATYPE(AppLanguage)
 
 class MainWindowFlowsTest : public QObject
 {
@@ -156,9 +157,79 @@ private Q_SLOTS:
         load();
         click(QStringLiteral("action_menu"));
         QTRY_VERIFY(opened("primaryMenu"));
-        Screenshots::saveWindow(m_window, QStringLiteral("main-primary-menu-es"));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!opened("primaryMenu"));
+    }
+
+    void picturesInBothLanguages_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("es") << AppLanguage::spanish << "es";
+        QTest::newRow("en") << AppLanguage::english << "en";
+    }
+    void picturesInBothLanguages()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, suffix);
+        load();
+        AppSettings settings = m_store->settings();
+        settings.language = language;
+        m_store->setSettings(settings);
+
+        click(QStringLiteral("action_menu"));
+        QTRY_VERIFY(opened("primaryMenu"));
+        QTest::qWait(50);
+        Screenshots::saveWindow(m_window, QStringLiteral("main-primary-menu-") + suffix);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!opened("primaryMenu"));
+
+        m_store->setErrorMessage(language == AppLanguage::spanish ? QStringLiteral("No se pudo descargar la lista.")
+                                                                  : QStringLiteral("The playlist couldn't be downloaded."));
+        QTRY_VERIFY(opened("alert"));
+        QTest::qWait(50);
+        Screenshots::saveWindow(m_window, QStringLiteral("main-error-alert-") + suffix);
+        click(QStringLiteral("errorDismiss"));
+        QTRY_VERIFY(!opened("alert"));
+
+        lockParental(*m_store, true);
+        Navigation::go(*m_store, AppSection::settings);
+        QTRY_VERIFY(opened("pinPrompt"));
+        type(QStringLiteral("99999"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY(item(QStringLiteral("pinWrong")));
+        QTest::qWait(50);
+        Screenshots::saveWindow(m_window, QStringLiteral("main-pin-prompt-") + suffix);
+        click(QStringLiteral("pinCancel"));
+        QTRY_VERIFY(!opened("pinPrompt"));
+        QVERIFY(m_store->section() != AppSection::settings);
+    }
+
+    void aCorruptDataFileStillOpensTheWindow()
+    {
+        StoreTest::clearDataFolder();
+        StoreTest::writeFile(QStringLiteral("playlists.json"), QByteArray("[{\"id\": 12, \"name\": "));
+        m_timers = std::make_unique<ManualTimers>();
+        m_store = std::make_unique<AppStore>(m_timers->factory());
+        NabrioApp::useStore(m_store.get());
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_window = NabrioApp::loadMainWindow(*m_engine);
+        QVERIFY(m_window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_store->playlists().isEmpty());
+        QTRY_VERIFY(item(QStringLiteral("noPlaylists")));
+        QVERIFY(StoreTest::readFile(QStringLiteral("playlists.json")) != QByteArray("[{\"id\": 12, \"name\": "));
+    }
+
+    void escapeLeavesTheDetail()
+    {
+        load();
+        m_store->setOpenedItem(StoreTest::item(MediaKind::movie, QStringLiteral("9"), QStringLiteral("Una <i>película</i>")));
+        QTRY_VERIFY(item(QStringLiteral("detailScreen")));
+        QTRY_VERIFY(item(QStringLiteral("detailScreen"))->hasActiveFocus());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_store->openedItem());
+        QTRY_VERIFY(item(QStringLiteral("topBar")));
     }
 
     // --- Shortcuts -------------------------------------------------------------------------------
@@ -387,8 +458,6 @@ private Q_SLOTS:
         m_store->setPinRequest(request);
         QTRY_VERIFY(opened("pinPrompt"));
         QCOMPARE(item(QStringLiteral("pinTitle"))->property("text").toString(), request.title);
-        if (runs)
-            Screenshots::saveWindow(m_window, QStringLiteral("main-pin-prompt-es"));
         if (!pin.isEmpty()) {
             QTRY_VERIFY(item(QStringLiteral("pinField"))->hasActiveFocus());
             type(pin);
@@ -451,7 +520,6 @@ private Q_SLOTS:
         m_store->setErrorMessage(QStringLiteral("No se pudo descargar la lista."));
         QTRY_COMPARE(item(QStringLiteral("errorText"))->property("text").toString(), QStringLiteral("No se pudo descargar la lista."));
         QVERIFY(opened("alert"));
-        Screenshots::saveWindow(m_window, QStringLiteral("main-error-alert-es"));
         click(QStringLiteral("errorDismiss"));
         QTRY_VERIFY(!opened("alert"));
         QVERIFY(!m_store->errorMessage());

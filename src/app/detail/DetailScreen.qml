@@ -13,6 +13,8 @@ FocusScope {
 
     focus: true
     Keys.onEscapePressed: detail.back()
+    // Escape works as soon as the title opens, whatever had the keyboard before.
+    Component.onCompleted: forceActiveFocus()
 
     Button {
         id: backButton

@@ -140,6 +140,7 @@ ApplicationWindow {
         id: contentLoader
         objectName: "contentLoader"
         anchors.fill: parent
+        focus: true
         sourceComponent: ContentView {
             model: mainModel
             settingsWindow: window.settingsWindow
