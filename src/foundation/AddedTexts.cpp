@@ -43,6 +43,8 @@ const std::vector<TextPair> &addedTextPairs()
         {"Minimizar", "Minimize"},
         {"Maximizar", "Zoom"},
         // ---- shell (keep each screen's added texts in its own block below its marker)
+        // The main window's menu button, which holds the menu bar's commands on Linux.
+        {"Menú", "Menu"},
         // ---- player panels
         {"Descarga", "Downloaded"},
         // ---- top bar and sidebar

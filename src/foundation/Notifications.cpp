@@ -14,5 +14,7 @@ void Notifications::post(const QString &name)
         Q_EMIT refreshRequested();
     else if (name == QLatin1String(focusSearchRequestedName))
         Q_EMIT focusSearchRequested();
+    else if (name == QLatin1String(showDownloadsRequestedName))
+        Q_EMIT showDownloadsRequested();
     Q_EMIT posted(name);
 }

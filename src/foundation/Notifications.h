@@ -11,6 +11,7 @@ public:
     static constexpr const char *addPlaylistRequestedName = "NabrioIPTVPlayer.addPlaylist";
     static constexpr const char *refreshRequestedName = "NabrioIPTVPlayer.refresh";
     static constexpr const char *focusSearchRequestedName = "NabrioIPTVPlayer.focusSearch";
+    static constexpr const char *showDownloadsRequestedName = "nabrio.showDownloadsRequested";
 
     static Notifications &instance();
 
@@ -33,6 +34,7 @@ Q_SIGNALS:
     void addPlaylistRequested();
     void refreshRequested();
     void focusSearchRequested();
+    void showDownloadsRequested();
     void posted(const QString &name);
     void menuOpened();
     void menuClosed();

@@ -136,6 +136,25 @@ private Q_SLOTS:
         QTRY_COMPARE(left.count(), 1);
         QTRY_VERIFY(button(QStringLiteral("close"))->isVisible());
     }
+
+    // Under Xvfb this is the window manager's full screen; offscreen, the plugin's.
+    void f11EntersAndLeavesFullScreen()
+    {
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        const QSize normal = m_window->size();
+        QTest::keyClick(m_window, Qt::Key_F11);
+        QTRY_COMPARE(m_window->visibility(), QWindow::FullScreen);
+        QTRY_VERIFY(!button(QStringLiteral("close"))->isVisible());
+        QTest::qWait(100);
+        Screenshots::saveWindow(m_window, QStringLiteral("main-window-f11-full-screen"));
+        QTest::keyClick(m_window, Qt::Key_F11);
+        QTRY_VERIFY(m_window->visibility() != QWindow::FullScreen);
+        QTRY_VERIFY(button(QStringLiteral("close"))->isVisible());
+        QTRY_COMPARE(m_window->size(), normal);
+        QTest::qWait(100);
+        Screenshots::saveWindow(m_window, QStringLiteral("main-window-f11-back"));
+    }
 };
 
 int main(int argc, char *argv[])

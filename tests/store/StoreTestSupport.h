@@ -42,6 +42,30 @@ public:
         store.savePlaylists();
     }
     static void forgetCatalogue(AppStore &store, const QUuid &id) { store.forgetCatalogue(id); }
+    // What a load leaves behind for a playlist, set directly for screens' tests.
+    static void setParseWarnings(AppStore &store, const QUuid &id, const QStringList &warnings)
+    {
+        store.m_parseWarnings.insert(id, warnings);
+        Q_EMIT store.parseWarningsChanged();
+    }
+    static void setAccountInfo(AppStore &store, const QUuid &id, const XtreamAccountInfo &info)
+    {
+        store.m_accountInfo.insert(id, info);
+        Q_EMIT store.accountInfoChanged();
+    }
+    static void setDetectedFormat(AppStore &store, const QUuid &id, PlaylistFormat format)
+    {
+        store.m_detectedFormats.insert(id, format);
+        Q_EMIT store.detectedFormatsChanged();
+    }
+    static void setLoading(AppStore &store, const QUuid &id, bool loading)
+    {
+        if (loading)
+            store.m_loadingPlaylistIDs.insert(id);
+        else
+            store.m_loadingPlaylistIDs.remove(id);
+        Q_EMIT store.loadingPlaylistIDsChanged();
+    }
     static bool needsRefresh(const AppStore &store, const PlaylistContent &content) { return store.needsRefresh(content); }
 };
 

@@ -18,6 +18,76 @@ ApplicationWindow {
 
     readonly property bool fullScreen: window.visibility === Window.FullScreen
     readonly property real barHeight: AppStore.theater ? 0 : 56
+    readonly property alias model: mainModel
+    readonly property alias settingsWindow: settingsWindow
+    // The window's content as it is now; a change of the dark palette builds a new one.
+    readonly property alias contentView: contentLoader.item
+
+    onClosing: mainModel.quit()
+
+    MainWindowModel {
+        id: mainModel
+        onGranted: what => {
+            if (contentLoader.item)
+                contentLoader.item.grant(what)
+        }
+        // Everything below the window is built again, so open sheets close without saving.
+        onDarkPaletteChanged: {
+            contentLoader.active = false
+            contentLoader.active = true
+        }
+    }
+
+    SettingsWindow {
+        id: settingsWindow
+    }
+
+    // Window-wide commands; the primary menu lists them too.
+    Shortcut {
+        sequence: "Ctrl+N"
+        context: Qt.ApplicationShortcut
+        onActivated: Notifications.post("NabrioIPTVPlayer.addPlaylist")
+    }
+    Shortcut {
+        sequence: "Ctrl+R"
+        context: Qt.ApplicationShortcut
+        onActivated: Notifications.post("NabrioIPTVPlayer.refresh")
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.ApplicationShortcut
+        onActivated: Notifications.post("NabrioIPTVPlayer.focusSearch")
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+T"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.toggleTheater()
+    }
+    Shortcut {
+        sequence: "Ctrl+Shift+W"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.closeDetail()
+    }
+    Shortcut {
+        sequence: "Ctrl+,"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.ask("settings")
+    }
+    Shortcut {
+        sequence: "Ctrl+W"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.closeFocusedWindow(window)
+    }
+    Shortcut {
+        sequence: "Ctrl+Q"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.quit()
+    }
+    Shortcut {
+        sequence: "F11"
+        context: Qt.ApplicationShortcut
+        onActivated: mainModel.toggleFullScreen(window)
+    }
 
     function toggleMaximized() {
         if (window.visibility === Window.Maximized)
@@ -63,6 +133,17 @@ ApplicationWindow {
             visible: window.barHeight === 0 && !window.fullScreen
             onPressed: window.startSystemMove()
             onDoubleClicked: window.toggleMaximized()
+        }
+    }
+
+    Loader {
+        id: contentLoader
+        objectName: "contentLoader"
+        anchors.fill: parent
+        focus: true
+        sourceComponent: ContentView {
+            model: mainModel
+            settingsWindow: window.settingsWindow
         }
     }
 

@@ -11,6 +11,8 @@ Rectangle {
 
     // The add button asks for the playlist editor.
     signal newPlaylistRequested()
+    // The round menu button at the trailing end (the menu bar's commands on Linux).
+    signal menuRequested(Item anchor)
 
     readonly property alias model: topModel
     readonly property var choice: topModel.layout(width, brand.implicitWidth, regularMeasure.implicitWidth,
@@ -416,6 +418,15 @@ Rectangle {
                     locked: modelData.locked
                     onActivated: topModel.runAction(modelData.kind)
                 }
+            }
+
+            IconCircleButton {
+                id: menuButton
+                objectName: "action_menu"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "line.3.horizontal"
+                help: qsTr("Menú")
+                onActivated: bar.menuRequested(menuButton)
             }
         }
     }
