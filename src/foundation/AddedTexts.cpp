@@ -66,6 +66,9 @@ const std::vector<TextPair> &addedTextPairs()
         // ---- guide and cards
         // ---- catalogue and search
         // ---- stage
+        // ---- transport bar
+        // The mute button's tooltip while the sound is on.
+        {"Silenciar", "Mute"},
     };
     return pairs;
 }
