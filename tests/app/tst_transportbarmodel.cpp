@@ -593,7 +593,9 @@ private Q_SLOTS:
         model.activateGear(menu.at(1).action);
         model.activateGear(menu.at(2).action);
         QCOMPARE(inspector.count(), 1);
-        QCOMPARE(airPlay.count(), 1);
+        QCOMPARE(model.airPlayDelay(), 150); // the menu closes first
+        QCOMPARE(airPlay.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(airPlay.count(), 1, 1000);
     }
 };
 

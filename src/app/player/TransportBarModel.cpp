@@ -13,6 +13,15 @@ using TransportBarRules::Timeline;
 TransportBarModel::TransportBarModel(QObject *parent)
     : QObject(parent)
 {
+    m_airPlayTimer.setSingleShot(true);
+    m_airPlayTimer.setInterval(150);
+    connect(&m_airPlayTimer, &QTimer::timeout, this, &TransportBarModel::airPlayMenuRequested);
+}
+
+void TransportBarModel::setAirPlayDelay(int milliseconds)
+{
+    m_airPlayTimer.setInterval(std::max(0, milliseconds));
+    Q_EMIT inputsChanged();
 }
 
 TransportBarRules::Inputs TransportBarModel::inputs() const
@@ -157,6 +166,14 @@ QStringList TransportBarModel::keys() const
     return names;
 }
 
+QVariantMap TransportBarModel::keyMap() const
+{
+    QVariantMap map;
+    for (const QString &key : keys())
+        map.insert(key, true);
+    return map;
+}
+
 QString TransportBarModel::timelineName() const
 {
     switch (TransportBarRules::timeline(inputs())) {
@@ -252,7 +269,7 @@ void TransportBarModel::activateGear(const QString &action)
     else if (action == QLatin1String("inspector"))
         Q_EMIT inspectorToggleRequested();
     else if (action == QLatin1String("airPlay"))
-        Q_EMIT airPlayMenuRequested();
+        m_airPlayTimer.start();
 }
 
 void TransportBarModel::setScrubbing(bool scrubbing)

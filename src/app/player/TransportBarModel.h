@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -65,6 +66,8 @@ class TransportBarModel : public QObject
     Q_PROPERTY(bool fullScreen MEMBER m_fullScreen NOTIFY inputsChanged)
     Q_PROPERTY(bool showInspector MEMBER m_showInspector NOTIFY inputsChanged)
     Q_PROPERTY(int languageRevision MEMBER m_languageRevision NOTIFY inputsChanged)
+    // Milliseconds between the menu's "AirPlay…" and the AirPlay request, so that the menu has closed.
+    Q_PROPERTY(int airPlayDelay READ airPlayDelay WRITE setAirPlayDelay NOTIFY inputsChanged)
 
     // The bar's own state: a scrub under way and the time under the pointer.
     Q_PROPERTY(bool scrubbing READ scrubbing NOTIFY inputsChanged)
@@ -73,9 +76,11 @@ class TransportBarModel : public QObject
     // What the bar shows.
     Q_PROPERTY(QStringList kinds READ kinds NOTIFY inputsChanged)
     // Kind -> { symbol, help, size, key } for each shown element.
-    Q_PROPERTY(QVariantMap element READ elementMap NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant element READ elementValue NOTIFY inputsChanged)
     // The keys that act now: "space", "left", "right", "ctrlLeft", "ctrlRight", "m".
     Q_PROPERTY(QStringList keys READ keys NOTIFY inputsChanged)
+    // The same keys, each mapped to true.
+    Q_PROPERTY(QVariant keyMap READ keyMapValue NOTIFY inputsChanged)
     // "onDemand", "liveWindow" or "liveNoWindow".
     Q_PROPERTY(QString timeline READ timelineName NOTIFY inputsChanged)
     Q_PROPERTY(double scrubLower READ scrubLower NOTIFY inputsChanged)
@@ -100,11 +105,17 @@ public:
     void setVariants(const QList<StreamVariant> &variants, const std::optional<StreamVariant> &chosen);
     void setTracks(const TrackMenu &tracks);
 
+    int airPlayDelay() const { return m_airPlayTimer.interval(); }
+    void setAirPlayDelay(int milliseconds);
+
     bool scrubbing() const { return m_scrubbing; }
     double scrubValue() const { return m_scrubValue; }
     QStringList kinds() const;
     QVariantMap elementMap() const;
     QStringList keys() const;
+    QVariantMap keyMap() const;
+    QVariant keyMapValue() const { return keyMap(); }
+    QVariant elementValue() const { return elementMap(); }
     QString timelineName() const;
     double scrubLower() const { return TransportBarRules::scrubRange(inputs()).first; }
     double scrubUpper() const { return TransportBarRules::scrubRange(inputs()).second; }
@@ -154,7 +165,7 @@ Q_SIGNALS:
     void subtitleFileRequested();
     void fitChosen(const QString &fit);
     void inspectorToggleRequested();
-    // The menu's AirPlay entry: the bar opens AirPlay once the menu has closed.
+    // The menu's AirPlay entry, airPlayDelay after it was chosen.
     void airPlayMenuRequested();
 
 private:
@@ -196,4 +207,5 @@ private:
     int m_languageRevision = 0;
     bool m_scrubbing = false;
     double m_scrubValue = 0;
+    QTimer m_airPlayTimer;
 };
