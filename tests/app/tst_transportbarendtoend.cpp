@@ -7,6 +7,7 @@
 #include "PlaybackMedia.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
+#include "app/Screenshots.h"
 #include "foundation/Keychain.h"
 #include "foundation/Localized.h"
 #include "playback/GstPlayerBackend.h"
@@ -194,6 +195,7 @@ private Q_SLOTS:
         QVERIFY(!controller.muted());
         QTest::keyClick(stage->window.get(), Qt::Key_M);
         QTRY_VERIFY(controller.muted());
+        Screenshots::saveWindow(stage->window.get(), QStringLiteral("transportbar-endtoend-ondemand-spanish"));
         auto *model = stage->bar->property("model").value<TransportBarModel *>();
         QVERIFY(model);
         QCOMPARE(model->elementMap().value(QStringLiteral("mute")).toMap().value(QStringLiteral("help")).toString(),
@@ -233,6 +235,7 @@ private Q_SLOTS:
         QTest::mouseClick(stage->window.get(), Qt::LeftButton, {}, centreOf(pill));
         QTRY_VERIFY_WITH_TIMEOUT(controller.seekableEnd() - controller.position() < 12, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(model->delayText(), QStringLiteral("directo"), 10000);
+        Screenshots::saveWindow(stage->window.get(), QStringLiteral("transportbar-endtoend-live-spanish"));
         controller.stop();
     }
 
