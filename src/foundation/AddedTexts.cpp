@@ -74,6 +74,9 @@ const std::vector<TextPair> &addedTextPairs()
             "TMDB accepts the key, but the system keyring didn't save it: it will be used until you quit the app."},
         // ---- catalogue and search
         // ---- stage
+        // ---- transport bar
+        // The mute button's tooltip while the sound is on.
+        {"Silenciar", "Mute"},
     };
     return pairs;
 }
