@@ -75,7 +75,7 @@ Window {
         }
         StageMouseTracking { anchors.fill: parent }
         HoverHandler {
-            onPointChanged: if (hovered) overlay.pointerMoved()
+            onPointChanged: if (hovered) overlay.pointerAt(point.scenePosition)
             onHoveredChanged: if (!hovered) overlay.pointerLeft()
         }
         StageScrim {
@@ -162,6 +162,18 @@ Window {
     }
 }
 )";
+
+QQuickItem *itemNamed(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    const auto children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *hit = itemNamed(child, name))
+            return hit;
+    }
+    return nullptr;
+}
 
 PlaybackRequest request(const QUrl &url)
 {
@@ -299,7 +311,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->isPlaying() && frames() > 10, 15000);
         QTest::mouseMove(m_window.get(), QPoint(200, 200));
         auto *center = m_window->property("center").value<QQuickItem *>();
-        QQuickItem *button = center->findChild<QQuickItem *>(QStringLiteral("center_playPause"));
+        QQuickItem *button = itemNamed(center, QStringLiteral("center_playPause"));
         QVERIFY(button);
         const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middle.toPoint());
@@ -311,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(overlay()->awake());
         QVERIFY(m_window->property("controlsShown").toBool());
         // And again: it plays, frames rise.
-        button = center->findChild<QQuickItem *>(QStringLiteral("center_playPause"));
+        button = itemNamed(center, QStringLiteral("center_playPause"));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, middle.toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->isPlaying() && frames() > paused + 10, 5000);
     }
@@ -366,8 +378,14 @@ private Q_SLOTS:
         QCOMPARE(clock->property("t").toDouble(), paused);
         QQuickItem *bars = radio->findChild<QQuickItem *>(QStringLiteral("equalizer"));
         const auto children = bars->childItems();
-        for (QQuickItem *bar : children)
+        int drawn = 0;
+        for (QQuickItem *bar : children) {
+            if (bar->width() == 0)
+                continue; // the repeater
+            ++drawn;
             QCOMPARE(bar->height(), 6.0);
+        }
+        QCOMPARE(drawn, 13);
     }
 };
 

@@ -198,6 +198,26 @@ private Q_SLOTS:
         QVERIFY(state.awake());
     }
 
+    void repeatedHoverAtTheSamePointIsNoMovement()
+    {
+        DrivenScheduler clock;
+        StageOverlayState state(clock.scheduler());
+        state.hidePointer = [] {};
+        state.playingChanged(true);
+        state.pointerAt(QPointF(10, 10));
+        clock.advance(2500);
+        QVERIFY(!state.awake());
+        state.pointerAt(QPointF(10, 10));
+        QVERIFY(!state.awake());
+        state.pointerAt(QPointF(11, 10));
+        QVERIFY(state.awake());
+        // After leaving, coming back to the same point is a movement again.
+        state.pointerLeft();
+        state.pointerAt(QPointF(11, 10));
+        clock.advance(2499);
+        QVERIFY(state.awake());
+    }
+
     // The window chrome and the stage's controls together.
     void chromeAndControlsWithTheStore_data()
     {

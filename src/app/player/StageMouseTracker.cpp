@@ -31,8 +31,17 @@ void StageMouseTracker::pointerMoved()
     m_store->noteMouseActivity();
 }
 
+void StageMouseTracker::pointerAt(const QPointF &point)
+{
+    if (m_lastPoint == point)
+        return;
+    m_lastPoint = point;
+    pointerMoved();
+}
+
 void StageMouseTracker::pointerLeft()
 {
+    m_lastPoint.reset();
     if (!m_store)
         return;
     m_store->mouseLeftStage();

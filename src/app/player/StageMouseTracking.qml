@@ -8,7 +8,7 @@ Item {
 
     HoverHandler {
         id: hover
-        onPointChanged: if (hovered) tracker.pointerMoved()
+        onPointChanged: if (hovered) tracker.pointerAt(point.scenePosition)
         onHoveredChanged: if (!hovered) tracker.pointerLeft()
     }
 

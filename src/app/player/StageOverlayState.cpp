@@ -43,8 +43,17 @@ void StageOverlayState::pointerMoved()
     schedule();
 }
 
+void StageOverlayState::pointerAt(const QPointF &point)
+{
+    if (m_lastPoint == point)
+        return;
+    m_lastPoint = point;
+    pointerMoved();
+}
+
 void StageOverlayState::pointerLeft()
 {
+    m_lastPoint.reset();
     m_hovering = false;
     schedule(leaveDelay);
 }

@@ -3,10 +3,12 @@
 #include "store/PointerHider.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // Runs `action` once after `delay`; the stage's hides go through it so that tests drive them.
 using StageScheduler = std::function<void(std::chrono::milliseconds delay, std::function<void()> action)>;
@@ -42,6 +44,9 @@ public:
 
     // Events of the stage.
     Q_INVOKABLE void pointerMoved();
+    // A hover report at a point of the stage: a movement only when the point changed (the
+    // scene repeats hover reports under a still pointer while the picture updates).
+    Q_INVOKABLE void pointerAt(const QPointF &point);
     Q_INVOKABLE void pointerLeft();
     // A click on the picture or a centre button, after its own action.
     Q_INVOKABLE void clicked();
@@ -65,6 +70,7 @@ private:
 
     StageScheduler m_scheduler;
     PointerHider m_pointerHider;
+    std::optional<QPointF> m_lastPoint;
     quint64 m_generation = 0; // a pending hide acts only while it is the latest one
     bool m_awake = true;
     bool m_isPlaying = false;

@@ -199,7 +199,7 @@ Item {
             const header = findChild(box, "statsHeader")
             verify(box.height < header.height + 30)
             box.lines = [{ key: "Motor", value: "GStreamer" }, { key: "Servidor", value: "a".repeat(300) + "z" }]
-            verify(box.height > header.height + 30)
+            tryVerify(function() { return box.height > header.height + 30 }, 1000, "height " + box.height + " header " + header.height)
             mouseClick(findChild(box, "statsClose"))
             compare(closed, 1)
         }
