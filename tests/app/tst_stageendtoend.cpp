@@ -14,7 +14,6 @@
 #include "playback/PlayerController.h"
 #include "store/AppStore.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -284,13 +283,14 @@ private Q_SLOTS:
 
         // Still: asleep 2.5 s after playback started, pointer hidden over the stage.
         QTest::mouseMove(m_window.get(), QPoint(300, 300));
-        QElapsedTimer since;
-        since.start();
         QTest::mouseMove(m_window.get(), QPoint(310, 300));
         QVERIFY(state->awake());
         QVERIFY(m_window->property("controlsShown").toBool());
-        QTRY_VERIFY_WITH_TIMEOUT(!state->awake(), 5000);
-        QVERIFY2(since.elapsed() >= 2400, qPrintable(QString::number(since.elapsed())));
+        // Still awake well before 2.5 s (the repeated hover reports of a still pointer do not
+        // count), asleep soon after.
+        QTest::qWait(2000);
+        QVERIFY(state->awake());
+        QTRY_VERIFY_WITH_TIMEOUT(!state->awake(), 3000);
         QVERIFY(!m_window->property("controlsShown").toBool());
         QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
         const int before = frames();

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nabrio
 
 // A small dark badge while playback stalls to fill its buffer; clicks pass through it.
@@ -21,7 +20,7 @@ Rectangle {
         id: column
         anchors.centerIn: parent
         spacing: 8
-        BusyIndicator {
+        StageSpinner {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 24
             height: 24

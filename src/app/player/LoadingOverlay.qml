@@ -35,12 +35,11 @@ Rectangle {
         width: parent.width
         spacing: 10
 
-        BusyIndicator {
+        StageSpinner {
             anchors.horizontalCenter: parent.horizontalCenter
             width: overlay.compact ? 24 : 40
             height: width
             running: overlay.visible
-            palette.dark: "white"
         }
         Text {
             objectName: "loadingMessage"
@@ -61,7 +60,7 @@ Rectangle {
             topPadding: 2
             Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: OverlayRules.bufferBarWidth
+                width: OverlayRules.bufferTrackWidth()
                 height: 3
                 radius: 1.5
                 color: Qt.rgba(1, 1, 1, 0.18)

@@ -15,6 +15,7 @@ public:
     using QObject::QObject;
 
     static constexpr double bufferBarWidth = 150;
+    Q_INVOKABLE static double bufferTrackWidth() { return bufferBarWidth; }
 
     // Looks `format` up through L and fills its one "%.1f" with `value`; a translation whose
     // placeholders differ from that is not trusted, and the Spanish format is used instead.

@@ -36,6 +36,8 @@ Item {
                 height: width
                 url: stage.logo
                 fallbackSymbol: "dot.radiowaves.left.and.right"
+                symbolColor: Colors.dark.secondary
+                symbolSize: stage.compact ? 34 : 60
             }
         }
         Column {

@@ -160,6 +160,7 @@ Item {
             verify(!visibleChild(overlay, "loadingBitrate"))
             overlay.buffered = 20
             compare(findChild(overlay, "bufferFill").width, 150)
+            compare(findChild(overlay, "bufferFill").parent.width, 150)
             verify(visibleChild(overlay, "loadingBitrate"))
             overlay.clock.since = Date.now() - 2500
             compare(findChild(overlay, "elapsedText").text, "2 s")
