@@ -133,7 +133,8 @@ Window {
             phaseLabel: "Recibiendo datos"
             bitrateText: "2.4 Mb/s"
             onSwitchFormat: function() {}
-            Component.onCompleted: clock.since = Date.now() - 16000
+            // Shown as it is 16 s into a slow live channel.
+            onVisibleChanged: if (visible) Qt.callLater(function() { clock.since = Date.now() - 16000 })
         }
         BufferingBadge {
             anchors.centerIn: parent
