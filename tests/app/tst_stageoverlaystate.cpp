@@ -4,6 +4,7 @@
 #include "RadioStageRules.h"
 #include "StageChromeRules.h"
 #include "StageMouseTracker.h"
+#include "StageClocks.h"
 #include "StageOverlayState.h"
 
 #include "ManualTimers.h"
@@ -12,6 +13,7 @@
 #include "store/AppStore.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTest>
 
 #include <cmath>
@@ -554,6 +556,63 @@ private Q_SLOTS:
             high = std::max(high, h);
         }
         QVERIFY(low >= 8 && high <= 50 && high - low > 20);
+    }
+
+    void loadingClockCountsWholeSecondsFromEachShowing()
+    {
+        ManualTimers timers;
+        QDateTime now(QDate(2026, 3, 1), QTime(20, 0), QTimeZone::utc());
+        StageClockSource::now() = [&] { return now; };
+        StageClockSource::timers() = timers.factory();
+        {
+            LoadingClock clock;
+            QCOMPARE(timers.made.size(), size_t(1));
+            clock.setRunning(true);
+            QCOMPARE(clock.elapsed(), 0);
+            QCOMPARE(timers.made[0]->lastDelay, std::chrono::milliseconds(1000));
+            now = now.addMSecs(1999);
+            timers.made[0]->fire();
+            QCOMPARE(clock.elapsed(), 1);
+            QCOMPARE(OverlayRules::elapsedText(clock.elapsed()), QString());
+            now = now.addMSecs(1);
+            timers.made[0]->fire();
+            QCOMPARE(OverlayRules::elapsedText(clock.elapsed()), QStringLiteral("2 s"));
+            // Hidden and shown again: from zero.
+            clock.setRunning(false);
+            QVERIFY(!timers.made[0]->isActive());
+            now = now.addSecs(30);
+            clock.setRunning(true);
+            QCOMPARE(clock.elapsed(), 0);
+        }
+        StageClockSource::now() = [] { return QDateTime::currentDateTimeUtc(); };
+        StageClockSource::timers() = systemTimers();
+    }
+
+    void equalizerClockRunsOnlyWhilePlaying()
+    {
+        ManualTimers timers;
+        QDateTime now(QDate(2001, 1, 1), QTime(0, 0, 10), QTimeZone::utc());
+        StageClockSource::now() = [&] { return now; };
+        StageClockSource::timers() = timers.factory();
+        {
+            EqualizerClock clock;
+            QCOMPARE(clock.t(), 10.0);
+            QVERIFY(!clock.ticking());
+            clock.setPlaying(true);
+            QVERIFY(clock.ticking());
+            QCOMPARE(timers.made[0]->lastDelay, std::chrono::milliseconds(80));
+            now = now.addMSecs(80);
+            timers.made[0]->fire();
+            QCOMPARE(clock.t(), 10.08);
+            QVERIFY(clock.ticking());
+            clock.setPlaying(false);
+            QVERIFY(!clock.ticking());
+            now = now.addSecs(5);
+            timers.made[0]->fire(); // stopped: nothing happens
+            QCOMPARE(clock.t(), 10.08);
+        }
+        StageClockSource::now() = [] { return QDateTime::currentDateTimeUtc(); };
+        StageClockSource::timers() = systemTimers();
     }
 
     void nerdRowsKeepTheirOrder()
