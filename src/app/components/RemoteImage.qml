@@ -16,6 +16,9 @@ Item {
     // Corners of the frame the picture is clipped to.
     property real radius: 0
     property var posterFallback
+    // The fallback symbol's tint and size (always-dark views such as the audio-only stage).
+    property color symbolColor: Colors.tertiary
+    property real symbolSize: 22
 
     readonly property alias controller: controller
 
@@ -69,7 +72,7 @@ Item {
         anchors.centerIn: parent
         visible: controller.mode === RemoteImageController.FallbackSymbol
         name: root.fallbackSymbol
-        size: 22
-        color: Colors.tertiary
+        size: root.symbolSize
+        color: root.symbolColor
     }
 }
