@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StoreTimer.h"
+#include "foundation/StoreTimer.h"
 
 #include <QDateTime>
 #include <QObject>
