@@ -444,15 +444,16 @@ void TMDBRequestCore::get(const QString &path, const Items &items, const std::op
     if (m_tls)
         request.setSslConfiguration(*m_tls);
 
-    m_gate.acquire([this, request, path, done = std::move(done)]() mutable {
+    m_gate.acquire([this, request, path, usedKey, done = std::move(done)]() mutable {
         auto slot = std::make_shared<GateSlot>(m_gate);
         QNetworkReply *reply = m_network->get(request);
-        connect(reply, &QNetworkReply::finished, this, [reply, slot, path, done = std::move(done)] {
+        connect(reply, &QNetworkReply::finished, this, [reply, slot, path, usedKey, done = std::move(done)] {
             reply->deleteLater();
             // Qt reports 4xx and 5xx as errors too: the status decides first.
             const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
             Answer answer;
+            answer.key = usedKey;
             if (status == 0 || (reply->error() != QNetworkReply::NoError && status >= 200 && status < 400)) {
                 // Neither the address nor Qt's own text is logged: both may carry the key.
                 qCWarning(lcMetadata) << "TMDB transfer failed for" << path << "code" << int(reply->error());

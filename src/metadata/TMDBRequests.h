@@ -159,6 +159,8 @@ public:
         std::optional<TMDBError> error;
         // The body of a 2xx answer.
         QByteArray body;
+        // The key the request went with (a refusal withdraws only that key).
+        QString key;
     };
     using Done = std::function<void(const Answer &)>;
 

@@ -146,9 +146,10 @@ void TMDBService::removeKey()
     setHasKey(false);
 }
 
-void TMDBService::noteError(const std::optional<TMDBError> &error)
+void TMDBService::noteError(const TMDBRequestCore::Answer &answer)
 {
-    if (error && error->kind == TMDBError::Kind::badKey) {
+    // A refusal of a key already replaced (a slow request that went with the old one) changes nothing.
+    if (answer.error && answer.error->kind == TMDBError::Kind::badKey && answer.key == m_requests->key()) {
         qCWarning(lcMetadata) << "TMDB no longer accepts the key";
         m_requests->setKey(QString());
         setHasKey(false);
@@ -219,7 +220,7 @@ void TMDBService::search(const Query &query, bool withYear, std::function<void(s
         items.append({ query.isSeries ? QStringLiteral("first_air_date_year") : QStringLiteral("year"), *query.year });
     const QString path = query.isSeries ? QStringLiteral("/search/tv") : QStringLiteral("/search/movie");
     m_requests->get(path, items, std::nullopt, [this, query, sendsYear, done = std::move(done)](const TMDBRequestCore::Answer &answer) {
-        noteError(answer.error);
+        noteError(answer);
         if (answer.error)
             return done(std::nullopt, true);
         const std::optional<TMDBResponses::SearchResponse> response = TMDBResponses::decodeSearch(answer.body);
@@ -271,7 +272,7 @@ void TMDBService::fullLookup(const Query &query, TitleCallback done)
             { QStringLiteral("include_video_language"), language.left(2) + QStringLiteral(",en,null") },
         };
         m_requests->get(path, items, std::nullopt, [this, basic, key = query.key](const TMDBRequestCore::Answer &answer) {
-            noteError(answer.error);
+            noteError(answer);
             std::optional<TMDBTitle> result = basic;
             if (!answer.error) {
                 if (const std::optional<TMDBResponses::DetailsResponse> response = TMDBResponses::decodeDetails(answer.body)) {
@@ -345,7 +346,7 @@ void TMDBService::seasonRequest(qint64 tvID, qint64 season, const QString &seaso
     const QString path = QStringLiteral("/tv/") + QString::number(tvID) + QStringLiteral("/season/") + QString::number(season);
     m_requests->get(path, { { QStringLiteral("language"), TMDBMapping::requestLanguage() } }, std::nullopt,
                     [this, seasonKey, done = std::move(done)](const TMDBRequestCore::Answer &answer) {
-                        noteError(answer.error);
+                        noteError(answer);
                         std::optional<TMDBResponses::SeasonResponse> response;
                         if (answer.error || !TMDBResponses::decodeSeason(answer.body, response) || !response)
                             return done(std::nullopt);

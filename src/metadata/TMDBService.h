@@ -104,7 +104,7 @@ private:
     void seasonRequest(qint64 tvID, qint64 season, const QString &seasonKey, SeasonCallback done);
     void recordGenres(const QString &itemID, const std::optional<TMDBTitle> &title);
     // A 401 while the stored key was in use: the key was withdrawn.
-    void noteError(const std::optional<TMDBError> &error);
+    void noteError(const TMDBRequestCore::Answer &answer);
     void setHasKey(bool hasKey);
     void scheduleSave();
     void save();

@@ -513,6 +513,27 @@ private Q_SLOTS:
         QVERIFY(!m_keychain->read(QString::fromLatin1(TMDBService::keyAccount)));
     }
 
+    void aLateRefusalOfAReplacedKeyKeepsTheNewOne()
+    {
+        m_keychain->write(QString::fromLatin1(TMDBService::keyAccount), "ffffffffffffffffffffffffffffffff");
+        auto service = makeService();
+        QVERIFY(service->hasKey());
+        m_fake->setHolding(true);
+        QFuture<std::optional<TMDBTitle>> old = service->basic(movie(QStringLiteral("Cristal")));
+        QVERIFY(waitFor([&] { return m_fake->server().heldCount() == 1; }));
+        m_fake->setHolding(false);
+        QFuture<TMDBService::KeyOutcome> outcome = service->setKey(QLatin1String(FakeTMDB::validKey));
+        QVERIFY(settle(outcome));
+        QVERIFY(outcome.result().saved);
+        // The request that went with the old key is refused only now.
+        QVERIFY(m_fake->server().releaseHeld(QStringLiteral("/3/search/movie")));
+        QVERIFY(settle(old));
+        QVERIFY(service->hasKey());
+        QVERIFY(settle(service->basic(movie(QStringLiteral("Cristal")))));
+        QCOMPARE(m_fake->requestsTo(QStringLiteral("/3/search/movie")).last().query.queryItemValue(QStringLiteral("api_key")),
+                 QLatin1String(FakeTMDB::validKey));
+    }
+
     void aRefusingKeyringKeepsTheKeyForThisRun()
     {
         Keychain::setBackend(std::make_shared<RefusingKeychain>());
