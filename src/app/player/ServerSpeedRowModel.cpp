@@ -93,7 +93,7 @@ void ServerSpeedRowModel::loadRequired()
     m_lookup = std::make_unique<QFutureWatcher<std::optional<double>>>();
     auto *watcher = m_lookup.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        if (m_lookup.get() != watcher || watcher->isCanceled())
+        if (m_lookup.get() != watcher || watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
         const std::optional<double> answer = watcher->result();
         m_measuredRequired = answer;
