@@ -1,5 +1,7 @@
 #include "app/shell/TopBarModel.h"
 
+#include "app/playlists/PlaylistCardsModel.h"
+
 #include "app/Application.h"
 #include "app/shell/Navigation.h"
 #include "downloads/DownloadManager.h"
@@ -137,15 +139,8 @@ QList<TopBarModel::Action> TopBarModel::actions(AppSection section, int playlist
 
 QString TopBarModel::playlistSymbol(PlaylistKind kind)
 {
-    switch (kind) {
-    case PlaylistKind::xtream:
-        return QStringLiteral("key.horizontal.fill");
-    case PlaylistKind::remoteURL:
-        return QStringLiteral("link");
-    case PlaylistKind::localFile:
-        return QStringLiteral("doc.text.fill");
-    }
-    return QStringLiteral("link");
+    // The playlist menu shows each kind as its card in the manager does.
+    return PlaylistCardsModel::kindSymbol(kind);
 }
 
 QString TopBarModel::searchHelp(const QString &searchText)
