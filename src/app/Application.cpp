@@ -82,7 +82,8 @@ private:
     QHash<QObject *, bool> m_followed;
 };
 
-AppStore *givenStore = nullptr;
+// Guarded: a test that deletes the store it gave leaves no dangling pointer behind.
+QPointer<AppStore> givenStore;
 
 // The logo drawn at the sizes desktops ask for.
 QIcon applicationIcon()
