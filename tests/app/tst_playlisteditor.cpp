@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+
+#include <sys/stat.h>
 
 using namespace StoreTest;
 
@@ -690,6 +693,31 @@ private Q_SLOTS:
         QCOMPARE(record.username, QStringLiteral("demo"));
         QVERIFY(record.sourceURLString.isEmpty());
         QCOMPARE(Keychain::get(stored.idText()), std::optional(QStringLiteral("secret")));
+    }
+
+    void closingDuringACopyWritesNothing()
+    {
+        // A named pipe holds the copy's reading until the test writes into it.
+        const QString chosen = m_files.path() + QStringLiteral("/lenta.m3u");
+        QVERIFY(::mkfifo(QFile::encodeName(chosen).constData(), 0600) == 0);
+        PlaylistEditorModel form;
+        form.begin();
+        form.setKind(int(PlaylistKind::localFile));
+        form.adopt(chosen);
+        QSignalSpy saved(&form, &PlaylistEditorModel::saved);
+        form.save();
+        QVERIFY(form.saving());
+        QFile pipe(chosen);
+        QVERIFY(pipe.open(QIODevice::WriteOnly));
+        form.close();
+        pipe.write(m3uMixed.toUtf8());
+        pipe.close();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(store().playlists().isEmpty());
+        const QStringList copies = QDir(AppPaths::folder()).entryList({ QStringLiteral("*.m3u") }, QDir::Files);
+        QVERIFY2(copies.isEmpty(), qPrintable(copies.join(u' ')));
     }
 
     void aFailedCopyKeepsTheSheetOpen_data()

@@ -19,6 +19,9 @@
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 
 // A list file read whole, or why it could not be.
@@ -43,9 +46,11 @@ FileText readUTF8(const QString &path)
     return { std::move(text), {} };
 }
 
-enum class CopyOutcome { copied, unreadable, unwritable };
+enum class CopyOutcome { copied, unreadable, unwritable, dropped };
 
-CopyOutcome copyFile(const QString &source, const QString &destination)
+// `dropped` is raised when the sheet closes: a copy whose reading is still under way then writes
+// nothing into the data folder.
+CopyOutcome copyFile(const QString &source, const QString &destination, const std::atomic_bool &dropped)
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
@@ -53,6 +58,8 @@ CopyOutcome copyFile(const QString &source, const QString &destination)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return CopyOutcome::unreadable;
+    if (dropped)
+        return CopyOutcome::dropped;
     return DataFiles::writeBytes(destination, bytes) ? CopyOutcome::copied : CopyOutcome::unwritable;
 }
 
@@ -387,9 +394,14 @@ void PlaylistEditorModel::save()
     const QString extension = QFileInfo(*m_pickedFilePath).suffix();
     const QString copyName = uuidText(id) + u'.' + (extension.isEmpty() ? QStringLiteral("txt") : extension);
     setSaving(true);
-    QFuture<CopyOutcome> copied
-        = QtConcurrent::run([source = *m_pickedFilePath, destination = AppPaths::file(copyName)] { return copyFile(source, destination); });
-    m_abort = [copied]() mutable { copied.cancel(); };
+    auto dropped = std::make_shared<std::atomic_bool>(false);
+    QFuture<CopyOutcome> copied = QtConcurrent::run([source = *m_pickedFilePath, destination = AppPaths::file(copyName), dropped] {
+        return copyFile(source, destination, *dropped);
+    });
+    m_abort = [copied, dropped]() mutable {
+        *dropped = true;
+        copied.cancel();
+    };
     const quint64 generation = m_generation;
     whenFinished(copied, this, [this, generation, id, copyName](const QFuture<CopyOutcome> &done) {
         if (generation != m_generation)
@@ -401,6 +413,8 @@ void PlaylistEditorModel::save()
             return finishTest(false, L("No se pudo leer el archivo elegido. Comprueba que sigue ahí y vuelve a elegirlo."));
         case CopyOutcome::unwritable:
             return finishTest(false, L("No se pudo guardar la copia de la lista en la carpeta de datos."));
+        case CopyOutcome::dropped:
+            return;
         case CopyOutcome::copied:
             setSaving(false);
             return commit(id, copyName);
