@@ -10,6 +10,7 @@
 #include "store/AppStore.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
@@ -37,6 +38,8 @@ public:
             return std::nullopt;
         return dialog.selectedFiles().constFirst();
     }
+
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
 };
 
 // qsTr("Spanish text") in QML is the Spanish text through L.

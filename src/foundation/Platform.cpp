@@ -22,6 +22,13 @@ std::optional<QString> chooseFile(const QString &title, const QStringList &nameF
     return services()->chooseFile(title, nameFilters);
 }
 
+bool openUrl(const QUrl &url)
+{
+    if (!services() || !url.isValid())
+        return false;
+    return services()->openUrl(url);
+}
+
 std::optional<QString> biometryName()
 {
     return std::nullopt;

@@ -10,13 +10,21 @@
 
 #include <memory>
 
-// A desktop whose file chooser answers what the test says, and remembers what it was asked.
+// A desktop whose file chooser answers what the test says, and remembers what it was asked and
+// every address it was told to open.
 class ScriptedPlatform final : public PlatformServices
 {
 public:
     std::optional<QString> answer;
     QString askedTitle;
     QStringList askedFilters;
+    QList<QUrl> opened;
+
+    bool openUrl(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
 
     std::optional<QString> chooseFile(const QString &title, const QStringList &nameFilters) override
     {

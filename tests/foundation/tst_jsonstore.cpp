@@ -139,8 +139,10 @@ private Q_SLOTS:
             std::optional<QString> chooseFile(const QString &, const QStringList &) override { return std::nullopt; }
         };
         QCOMPARE(Platform::chooseFile(QStringLiteral("x"), {}), std::nullopt);
+        QVERIFY(!Platform::openUrl(QUrl(QStringLiteral("https://example.org/"))));
         Platform::setServices(std::make_shared<Cancelling>());
         QCOMPARE(Platform::chooseFile(QStringLiteral("x"), {}), std::nullopt);
+        QVERIFY(!Platform::openUrl(QUrl(QStringLiteral("https://example.org/"))));
         Platform::setServices(nullptr);
         QCOMPARE(Platform::biometryName(), std::nullopt);
         QVERIFY(!Platform::authenticate(QStringLiteral("x")));
