@@ -1,6 +1,11 @@
 #include "store/MediaListModel.h"
 
+#include <QHash>
 #include <QUrl>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -11,7 +16,156 @@ template <typename T> QVariant optionalValue(const std::optional<T> &value)
 
 } // namespace
 
+namespace {
+
+// Each entry's position by identifier; false when an identifier comes twice.
+bool positionsOf(const QList<MediaItem> &items, QHash<QString, int> &positions)
+{
+    positions.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        if (positions.contains(items.at(i).id))
+            return false;
+        positions.insert(items.at(i).id, i);
+    }
+    return true;
+}
+
+// The places of one longest increasing run (not necessarily contiguous) of distinct keys.
+std::vector<bool> longestIncreasing(const std::vector<int> &keys)
+{
+    std::vector<int> tails;
+    std::vector<int> previous(keys.size(), -1);
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const auto place = std::lower_bound(
+            tails.begin(), tails.end(), keys[i], [&](int index, int key) { return keys[index] < key; });
+        if (place != tails.begin())
+            previous[i] = *(place - 1);
+        if (place == tails.end())
+            tails.push_back(i);
+        else
+            *place = i;
+    }
+    std::vector<bool> in(keys.size(), false);
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = previous[i])
+        in[i] = true;
+    return in;
+}
+
+} // namespace
+
 void MediaListModel::setItems(QList<MediaItem> items)
+{
+    if (m_items == items)
+        return;
+    const qsizetype oldSize = m_items.size();
+    const qsizetype newSize = items.size();
+    QHash<QString, int> oldPositions;
+    QHash<QString, int> newPositions;
+    if (positionsOf(m_items, oldPositions) && positionsOf(items, newPositions))
+        applyKeyed(std::move(items), newPositions);
+    else
+        replaceMiddle(std::move(items));
+    if (oldSize != newSize)
+        Q_EMIT countChanged();
+    Q_EMIT itemsChanged();
+}
+
+void MediaListModel::applyKeyed(QList<MediaItem> items, const QHash<QString, int> &target)
+{
+    // Each row's place in the new list, or -1 for a row that goes; kept beside m_items.
+    std::vector<int> keys(m_items.size());
+    std::vector<bool> kept(items.size(), false);
+    for (qsizetype row = 0; row < m_items.size(); ++row) {
+        keys[row] = target.value(m_items.at(row).id, -1);
+        if (keys[row] >= 0)
+            kept[keys[row]] = true;
+    }
+    const auto moveRow = [&](qsizetype from, qsizetype to) {
+        if (from == to)
+            return;
+        beginMoveRows(QModelIndex(), int(from), int(from), QModelIndex(), int(to > from ? to + 1 : to));
+        m_items.move(from, to);
+        const int key = keys[from];
+        keys.erase(keys.begin() + from);
+        keys.insert(keys.begin() + to, key);
+        endMoveRows();
+    };
+
+    // 1. Rows that go, in runs from the end.
+    for (qsizetype end = qsizetype(keys.size()); end > 0;) {
+        if (keys[end - 1] >= 0) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && keys[first - 1] < 0)
+            --first;
+        beginRemoveRows(QModelIndex(), int(first), int(end - 1));
+        m_items.remove(first, end - first);
+        keys.erase(keys.begin() + first, keys.begin() + end);
+        endRemoveRows();
+        end = first;
+    }
+
+    // 2. The longest run already in order stays; the other kept rows wait at the end.
+    const std::vector<bool> stays = longestIncreasing(keys);
+    std::vector<bool> waiting(items.size(), false);
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        waiting[keys[row]] = !stays[row];
+    const qsizetype keptCount = qsizetype(keys.size());
+    qsizetype limit = keptCount;
+    for (qsizetype row = 0; row < limit;) {
+        if (!waiting[keys[row]]) {
+            ++row;
+            continue;
+        }
+        moveRow(row, keptCount - 1);
+        --limit;
+    }
+
+    // 3. In the new order: staying rows are in place, waiting rows come up, new rows are inserted.
+    for (qsizetype i = 0; i < items.size();) {
+        if (i < qsizetype(keys.size()) && keys[i] == i) {
+            ++i;
+            continue;
+        }
+        if (!kept[i]) {
+            qsizetype end = i + 1;
+            while (end < items.size() && !kept[end])
+                ++end;
+            beginInsertRows(QModelIndex(), int(i), int(end - 1));
+            m_items.insert(i, end - i, MediaItem());
+            for (qsizetype j = i; j < end; ++j)
+                m_items[j] = items.at(j);
+            std::vector<int> added(std::size_t(end - i));
+            std::iota(added.begin(), added.end(), int(i));
+            keys.insert(keys.begin() + i, added.begin(), added.end());
+            endInsertRows();
+            i = end;
+            continue;
+        }
+        const auto from = std::find(keys.begin() + i + 1, keys.end(), int(i));
+        moveRow(from - keys.begin(), i);
+        ++i;
+    }
+
+    // 4. Entries that kept their identifier but changed their details.
+    for (qsizetype i = 0; i < items.size();) {
+        if (m_items.at(i) == items.at(i)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < items.size() && !(m_items.at(end) == items.at(end)))
+            ++end;
+        for (qsizetype j = i; j < end; ++j)
+            m_items[j] = items.at(j);
+        Q_EMIT dataChanged(index(int(i)), index(int(end - 1)));
+        i = end;
+    }
+}
+
+void MediaListModel::replaceMiddle(QList<MediaItem> items)
 {
     const qsizetype oldSize = m_items.size();
     const qsizetype newSize = items.size();
@@ -19,8 +173,6 @@ void MediaListModel::setItems(QList<MediaItem> items)
     qsizetype prefix = 0;
     while (prefix < oldSize && prefix < newSize && m_items.at(prefix) == items.at(prefix))
         ++prefix;
-    if (prefix == oldSize && prefix == newSize)
-        return;
     qsizetype suffix = 0;
     while (suffix < oldSize - prefix && suffix < newSize - prefix && m_items.at(oldSize - 1 - suffix) == items.at(newSize - 1 - suffix))
         ++suffix;
@@ -50,9 +202,6 @@ void MediaListModel::setItems(QList<MediaItem> items)
             m_items = std::move(items);
         }
     }
-    if (oldSize != newSize)
-        Q_EMIT countChanged();
-    Q_EMIT itemsChanged();
 }
 
 int MediaListModel::rowCount(const QModelIndex &parent) const

@@ -3,14 +3,16 @@
 #include "model/MediaItem.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 
 #include <optional>
 
-// A list of catalogue entries for QML. Replacing the list announces only what changed: rows
-// inserted or removed where the new list differs, changed rows where entries kept their place,
-// so that a grid keeps its scroll position and its delegates.
+// A list of catalogue entries for QML. Replacing the list announces only what changed, keyed by
+// the entries' identifiers: rows removed, inserted and moved, and changed rows where an entry's
+// details changed, so that a grid keeps the delegates (and their artwork) of the entries it keeps.
+// A list that holds an identifier twice is replaced by its changed middle instead.
 class MediaListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -61,5 +63,10 @@ Q_SIGNALS:
     void itemsChanged();
 
 private:
+    // Both lists hold every identifier once: removals, insertions and moves by identifier.
+    void applyKeyed(QList<MediaItem> items, const QHash<QString, int> &target);
+    // The rows between the common beginning and end are replaced.
+    void replaceMiddle(QList<MediaItem> items);
+
     QList<MediaItem> m_items;
 };

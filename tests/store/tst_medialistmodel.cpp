@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <random>
+
 using Ranges = QList<QPair<int, int>>;
 
 class MediaListModelTest : public QObject
@@ -78,6 +81,103 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
         QCOMPARE(model.items(), after);
         QCOMPARE(model.rowCount(), after.size());
+    }
+
+    void keptEntriesMoveInsteadOfComingBack_data()
+    {
+        QTest::addColumn<QList<MediaItem>>("before");
+        QTest::addColumn<QList<MediaItem>>("after");
+        QTest::addColumn<int>("moves");
+        QTest::newRow("last comes first") << entries({ 1, 2, 3, 4 }) << entries({ 4, 1, 2, 3 }) << 2;
+        QTest::newRow("first goes last") << entries({ 1, 2, 3, 4 }) << entries({ 2, 3, 4, 1 }) << 2;
+        QTest::newRow("two swapped") << entries({ 1, 2, 3 }) << entries({ 1, 3, 2 }) << 2;
+        QTest::newRow("reversed") << entries({ 1, 2, 3 }) << entries({ 3, 2, 1 }) << 4;
+        QTest::newRow("kept ones among new ones") << entries({ 1, 2, 3, 4 }) << entries({ 9, 3, 8, 1 }) << 2;
+        QTest::newRow("order kept around new ones") << entries({ 1, 2, 3 }) << entries({ 7, 1, 8, 3 }) << 0;
+    }
+
+    // Every kept entry keeps its row object: no removal or insertion of an identifier that
+    // stays, and persistent indexes follow their entries.
+    void keptEntriesMoveInsteadOfComingBack()
+    {
+        QFETCH(QList<MediaItem>, before);
+        QFETCH(QList<MediaItem>, after);
+        QFETCH(int, moves);
+
+        MediaListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(before);
+        QList<QPersistentModelIndex> persistent;
+        for (int row = 0; row < model.rowCount(); ++row)
+            persistent.append(QPersistentModelIndex(model.index(row)));
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+
+        model.setItems(after);
+        QCOMPARE(model.items(), after);
+        QCOMPARE(resets.size(), 0);
+        QVERIFY2(moved.size() <= moves, qPrintable(QString::number(moved.size())));
+        for (int i = 0; i < before.size(); ++i) {
+            const bool stays = std::any_of(after.cbegin(), after.cend(), [&](const MediaItem &item) { return item.id == before.at(i).id; });
+            QCOMPARE(persistent.at(i).isValid(), stays);
+            if (stays)
+                QCOMPARE(persistent.at(i).data(MediaListModel::IdRole).toString(), before.at(i).id);
+        }
+    }
+
+    void randomChangesKeepTheModelSound()
+    {
+        MediaListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        std::mt19937 random(20261214);
+        for (int round = 0; round < 300; ++round) {
+            // Some of the pool, shuffled in part, some renamed; now and then a repeated identifier.
+            QList<MediaItem> next;
+            for (int number = 0; number < 40; ++number) {
+                if (random() % 3 == 0)
+                    continue;
+                next.append(entry(number, random() % 10 == 0 ? QStringLiteral("Otro %1").arg(round) : QString()));
+            }
+            for (int swaps = int(random() % 6); swaps > 0 && next.size() > 1; --swaps)
+                next.swapItemsAt(qsizetype(random() % next.size()), qsizetype(random() % next.size()));
+            if (random() % 8 == 0 && !next.isEmpty())
+                next.append(next.constFirst());
+            QMap<QString, QPersistentModelIndex> persistent;
+            for (int row = 0; row < model.rowCount(); ++row)
+                persistent.insert(model.items().at(row).id, QPersistentModelIndex(model.index(row)));
+            QSet<QString> ids;
+            for (const MediaItem &item : next)
+                ids.insert(item.id);
+            const bool unique = ids.size() == next.size() && persistent.size() == model.rowCount();
+
+            model.setItems(next);
+            QCOMPARE(model.items(), next);
+            QCOMPARE(model.rowCount(), next.size());
+            for (int row = 0; row < model.rowCount(); ++row)
+                QCOMPARE(model.data(model.index(row), MediaListModel::NameRole).toString(), next.at(row).name);
+            if (!unique)
+                continue;
+            for (auto it = persistent.cbegin(); it != persistent.cend(); ++it) {
+                QCOMPARE(it.value().isValid(), ids.contains(it.key()));
+                if (it.value().isValid())
+                    QCOMPARE(it.value().data(MediaListModel::IdRole).toString(), it.key());
+            }
+        }
+    }
+
+    void repeatedIdentifiersReplaceTheChangedMiddle()
+    {
+        MediaListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(entries({ 1, 2, 3, 4 }));
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        model.setItems(entries({ 1, 3, 3, 2, 4 }));
+        QCOMPARE(model.items(), entries({ 1, 3, 3, 2, 4 }));
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(ranges(removals), (Ranges { { 1, 2 } }));
+        QCOMPARE(ranges(insertions), (Ranges { { 1, 3 } }));
     }
 
     void rolesCarryTheEntry()

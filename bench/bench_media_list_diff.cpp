@@ -1,0 +1,115 @@
+// Times the grid's list model replacing one 900-entry list by another, keyed by identifier: a
+// small reshuffle of the same entries, a category switch that keeps a part of them, and a switch
+// to an entirely different list. Each replacement is also counted in rows moved, inserted and
+// removed, with a view's persistent indexes attached as a grid would have them.
+
+#include "model/MediaItem.h"
+#include "store/MediaListModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPersistentModelIndex>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+MediaItem entry(int number, const QString &category)
+{
+    MediaItem item;
+    item.id = QStringLiteral("movie-%1").arg(number);
+    item.streamID = QString::number(number);
+    item.name = QStringLiteral("Película número %1").arg(number);
+    item.kind = MediaKind::movie;
+    item.categoryID = category;
+    item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/p/%1.jpg").arg(number)));
+    item.year = QStringLiteral("2019-05-01");
+    item.rating = 7.4;
+    return item;
+}
+
+QList<MediaItem> range(int first, int count, const QString &category)
+{
+    QList<MediaItem> list;
+    for (int i = 0; i < count; ++i)
+        list.append(entry(first + i, category));
+    return list;
+}
+
+struct Counts
+{
+    int moved = 0;
+    int inserted = 0;
+    int removed = 0;
+};
+
+// Average milliseconds of replacing `from` by `to`, with a persistent index on every row as a
+// view keeps for its delegates.
+double timeSwitch(const QList<MediaItem> &from, const QList<MediaItem> &to, int rounds, Counts *counts)
+{
+    double total = 0;
+    for (int round = 0; round < rounds; ++round) {
+        MediaListModel model;
+        model.setItems(from);
+        QList<QPersistentModelIndex> held;
+        for (int row = 0; row < model.rowCount(); ++row)
+            held.append(QPersistentModelIndex(model.index(row)));
+        Counts seen;
+        QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++seen.moved; });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) { seen.inserted += last - first + 1; });
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int first, int last) { seen.removed += last - first + 1; });
+        QElapsedTimer timer;
+        timer.start();
+        model.setItems(to);
+        total += timer.nsecsElapsed() / 1e6;
+        *counts = seen;
+    }
+    return total / rounds;
+}
+
+void report(const char *step, double milliseconds, const Counts &counts)
+{
+    std::printf("  %-46s %8.3f ms   moved %4d  inserted %4d  removed %4d\n", step, milliseconds, counts.moved, counts.inserted,
+        counts.removed);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 50;
+    std::mt19937 random(900);
+
+    // "All categories" of 900 movies, and the same list with 30 neighbours swapped.
+    const QList<MediaItem> all = range(0, 900, QStringLiteral("1"));
+    QList<MediaItem> reshuffled = all;
+    for (int i = 0; i < 30; ++i) {
+        const int at = int(random() % 899);
+        reshuffled.swapItemsAt(at, at + 1);
+    }
+    // A category holding every third of them plus 600 of its own, in another order.
+    QList<MediaItem> category;
+    for (int i = 0; i < 900; i += 3)
+        category.append(all.at(i));
+    category += range(5000, 600, QStringLiteral("2"));
+    std::shuffle(category.begin(), category.end(), random);
+    // A catalogue of other titles altogether.
+    const QList<MediaItem> other = range(10000, 900, QStringLiteral("3"));
+    // A list with one identifier twice: replaced by its changed middle instead.
+    QList<MediaItem> repeated = all;
+    repeated[450] = all.at(10);
+
+    Counts counts;
+    std::printf("900-entry lists, %d rounds each\n", rounds);
+    report("same list (nothing to announce)", timeSwitch(all, all, rounds, &counts), counts);
+    report("30 neighbours swapped", timeSwitch(all, reshuffled, rounds, &counts), counts);
+    report("category switch keeping 300, shuffled", timeSwitch(all, category, rounds, &counts), counts);
+    report("category switch back", timeSwitch(category, all, rounds, &counts), counts);
+    report("different list altogether", timeSwitch(all, other, rounds, &counts), counts);
+    report("reversed", timeSwitch(all, QList<MediaItem>(all.crbegin(), all.crend()), rounds, &counts), counts);
+    report("a repeated identifier (middle replaced)", timeSwitch(all, repeated, rounds, &counts), counts);
+    return 0;
+}
