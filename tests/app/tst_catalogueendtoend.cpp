@@ -76,7 +76,8 @@ class CatalogueEndToEndTest : public QObject
             AppSettings settings = m_store->settings();
             settings.language = language == QLatin1String("es") ? AppLanguage::spanish : AppLanguage::english;
             m_store->setSettings(settings);
-            QTest::qWait(150);
+            // The sidebar and the top bar's tabs finish their moves.
+            QTest::qWait(400);
             const QString path = Screenshots::fileFor(name + QLatin1Char('-') + language);
             if (!path.isEmpty())
                 QVERIFY(m_window->grabWindow().save(path));
@@ -98,10 +99,16 @@ class CatalogueEndToEndTest : public QObject
             MediaItem entry = StoreTest::item(MediaKind::movie, QString::number(100 + i), QStringLiteral("Título %1").arg(i + 1), QStringLiteral("m2"));
             entry.genre = genres.at(i % genres.size());
             entry.year = QString::number(1980 + i % 45);
+            // Suggestions are drawn from titles with artwork; nothing answers at this address.
+            if (i < 12)
+                entry.logo = AddressText::of(QUrl(QStringLiteral("http://127.0.0.1:9/p/%1.jpg").arg(i)));
             movies.append(entry);
         }
-        content.itemsByKind[QStringLiteral("series")].append(
-            StoreTest::item(MediaKind::series, QStringLiteral("60"), QStringLiteral("Casados con hijos"), QStringLiteral("s1")));
+        MediaItem married = StoreTest::item(MediaKind::series, QStringLiteral("60"), QStringLiteral("Casados con hijos"), QStringLiteral("s1"));
+        married.logo = AddressText::of(QUrl(QStringLiteral("http://127.0.0.1:9/p/60.jpg")));
+        married.genre = QStringLiteral("Comedia");
+        married.rating = 8.1;
+        content.itemsByKind[QStringLiteral("series")].append(married);
         content.rebuildCounts();
         return content;
     }
@@ -263,10 +270,17 @@ private Q_SLOTS:
         click(QStringLiteral("clearSearch"));
         QTRY_COMPARE(m_store->searchText(), QString());
         QTRY_VERIFY(!item(QStringLiteral("globalSearchResults")));
+        // A watched drama gives the suggestions a genre to go by.
+        const QUuid playlist = m_playlists.constFirst().id;
+        m_store->setWatched(true, playlist, QStringLiteral("movie-100"));
+        m_store->rebuildLibraries();
+        QVERIFY(!m_store->suggestedMoviesModel()->items().isEmpty());
         click(QStringLiteral("searchCapsuleArea"));
         type(QStringLiteral("zq"));
         settleSearch();
         QTRY_VERIFY(item(QStringLiteral("noResults")));
+        QTRY_VERIFY(item(QStringLiteral("suggestionsTitle")));
+        QVERIFY(item(QStringLiteral("result_") + m_store->suggestedMoviesModel()->items().constFirst().id));
         pictures(QStringLiteral("inicio-sin-resultados"));
     }
 

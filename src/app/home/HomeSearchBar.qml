@@ -23,13 +23,13 @@ FocusScope {
 
     // The soft shadow under the capsule.
     Rectangle {
-        x: 0
+        x: 2
         y: 6
-        width: parent.width
+        width: parent.width - 4
         height: parent.height
         radius: height / 2
         color: Qt.rgba(0, 0, 0, 0.35)
-        opacity: 0.45
+        opacity: 0.35
     }
 
     Rectangle {
