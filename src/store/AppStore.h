@@ -13,6 +13,7 @@
 #include "model/VideoFit.h"
 #include "model/XtreamAccountInfo.h"
 #include "maintenance/SyncEntry.h"
+#include "maintenance/SyncLibrary.h"
 #include "sources/XtreamClient.h"
 #include "store/CatalogueLoad.h"
 #include "store/CatalogueFacts.h"
@@ -53,9 +54,10 @@ class LatestWinsWriter;
 // (AppStoreCatalogue.cpp), playlists and refresh (AppStorePlaylists.cpp), the visible list
 // (AppStoreVisible.cpp), the user's library and playback progress (AppStoreLibrary.cpp), the
 // library lists and home rows (AppStoreHomeRows.cpp) and playback (AppStorePlayback.cpp).
-class AppStore : public QObject
+class AppStore : public QObject, public SyncLibrary
 {
     Q_OBJECT
+    Q_INTERFACES(SyncLibrary)
 
     Q_PROPERTY(QString section READ sectionName WRITE setSectionName NOTIFY sectionUpdated)
     Q_PROPERTY(QString group READ groupName WRITE setGroupName NOTIFY groupUpdated)
@@ -161,7 +163,7 @@ public:
 
     // --- State ---------------------------------------------------------------------------------
 
-    const QList<Playlist> &playlists() const { return m_playlists; }
+    const QList<Playlist> &playlists() const override { return m_playlists; }
     const AppSettings &settings() const { return m_settings; }
     // Every write runs the settings observer, also of an unchanged value.
     void setSettings(const AppSettings &settings);
@@ -180,7 +182,7 @@ public:
     void setSection(AppSection section);
     QString categoryFilter() const { return m_categoryFilter; }
     void setCategoryFilter(const QString &filter);
-    std::optional<QUuid> selectedPlaylistID() const { return m_selectedPlaylistID; }
+    std::optional<QUuid> selectedPlaylistID() const override { return m_selectedPlaylistID; }
     // Every write runs the playlist-change handler, also of an unchanged value.
     void setSelectedPlaylistID(const std::optional<QUuid> &id);
     std::optional<QString> genreFilter() const { return m_genreFilter; }
@@ -273,7 +275,7 @@ public:
 
     // The panel password of a playlist, from memory or else from the keyring (the empty text when
     // none is stored). It stays in memory only and is masked in every log.
-    QString password(const Playlist &playlist);
+    QString password(const Playlist &playlist) override;
     // The panel client of a playlist, with its user name, its password and the settings' user
     // agent; fails with badServerURL when the playlist's server address cannot be read.
     XtreamResult<XtreamClient> client(const Playlist &playlist);
@@ -454,9 +456,9 @@ public:
     // --- Library sync (AppStoreSync.cpp) -------------------------------------------------------
 
     // The library of one playlist as the sync client sends it, by entry key.
-    SyncEntries syncPhoto(const QUuid &playlistID) const;
+    SyncEntries syncPhoto(const QUuid &playlistID) const override;
     // Merges an answer of the sync service into the playlist's library.
-    void applySync(const QUuid &playlistID, const SyncEntries &entries);
+    void applySync(const QUuid &playlistID, const SyncEntries &entries) override;
 
     // For QML: the enumerations as their raw texts, optional values as empty texts.
     QString sectionName() const;

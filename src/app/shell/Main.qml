@@ -42,6 +42,11 @@ ApplicationWindow {
         id: settingsWindow
     }
 
+    // Asks once per launch whether a newer build exists, and shows its notice.
+    AvisoActualizacion {
+        id: updateNotice
+    }
+
     // Window-wide commands; the primary menu lists them too.
     Shortcut {
         sequence: "Ctrl+N"
