@@ -453,6 +453,12 @@ public:
     // The first `limit` items of the kind in the selected playlist's catalogue, unfiltered.
     QList<MediaItem> highlights(MediaKind kind, int limit) const;
 
+    // --- Cache clearing (AppStoreCache.cpp) -----------------------------------------------------
+
+    // Clears by hand: the catalogue caches (files and memory; the selected playlist reloads from
+    // its source), the artwork caches and the title data. Downloads are never touched.
+    Q_INVOKABLE void clearCache(bool catalog, bool images, bool metadata);
+
     // --- Library sync (AppStoreSync.cpp) -------------------------------------------------------
 
     // The library of one playlist as the sync client sends it, by entry key.

@@ -83,6 +83,20 @@ void CatalogueCacheWriter::remove(const QString &path)
     JSONStore::remove(path);
 }
 
+QFuture<void> CatalogueCacheWriter::removeLater(const QStringList &paths)
+{
+    QList<std::pair<QString, quint64>> removals;
+    for (const QString &path : paths)
+        removals.append({ path, m_tickets->take(path) });
+    return QtConcurrent::run(&m_pool, [tickets = m_tickets, removals] {
+        for (const auto &[path, ticket] : removals) {
+            QMutexLocker lock(&tickets->mutex);
+            if (tickets->latest.value(path) == ticket)
+                JSONStore::remove(path);
+        }
+    });
+}
+
 void CatalogueCacheWriter::waitForDone()
 {
     m_pool.waitForDone();

@@ -4,6 +4,7 @@
 
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 
 #include <memory>
@@ -23,6 +24,9 @@ public:
     QFuture<bool> write(const QString &path, PlaylistContent content);
     // Deletes the file at once; pending writes of it are dropped. A missing file is no error.
     void remove(const QString &path);
+    // Deletes the files on the writer's thread, in order with the writes: their pending writes are
+    // dropped, and a write asked for after this call keeps its file. Missing files are no error.
+    QFuture<void> removeLater(const QStringList &paths);
     void waitForDone();
 
 private:
