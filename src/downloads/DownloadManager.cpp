@@ -1,6 +1,7 @@
 #include "downloads/DownloadManager.h"
 
 #include "downloads/DownloadTexts.h"
+#include "downloads/DownloadsFile.h"
 #include "foundation/AppPaths.h"
 #include "foundation/DataFiles.h"
 #include "foundation/Localized.h"
@@ -47,6 +48,7 @@ DownloadManager::DownloadManager(const QString &dataFolder, Clock clock, std::sh
     , m_clock(std::move(clock))
     , m_link(std::move(link))
     , m_starter(std::move(starter))
+    , m_recordsFile(std::make_unique<DownloadsFile>(dataFolder + QLatin1Char('/') + recordsFile))
 {
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -104,12 +106,7 @@ void DownloadManager::readRecords()
         // The original stays beside it for whoever wants to look; the readable part is kept now, so
         // that a quit before the next change does not lose it.
         if (DataFiles::moveAside(path))
-            DataFiles::write(path, [this] {
-                QJsonArray array;
-                for (const DownloadRecord &record : std::as_const(m_records))
-                    array.append(record.toJson());
-                return array;
-            }());
+            m_recordsFile->write(m_records);
     }
 }
 
@@ -130,10 +127,7 @@ void DownloadManager::writePreferences() const
 
 void DownloadManager::save()
 {
-    QJsonArray array;
-    for (const DownloadRecord &record : std::as_const(m_records))
-        array.append(record.toJson());
-    if (!DataFiles::write(m_dataFolder + QLatin1Char('/') + recordsFile, array))
+    if (!m_recordsFile->write(m_records))
         qCWarning(lcDownloads) << "could not write the downloads list";
     Q_EMIT recordsChanged();
     publishCounts();

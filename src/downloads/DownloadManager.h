@@ -24,6 +24,8 @@
 // "download-settings.json", a log per download and the failure alert. Everything runs on the
 // main thread. The app has one (shared()); tests build their own on a folder of their own, and a
 // second engine on the same folder is a restart.
+class DownloadsFile;
+
 class DownloadManager : public QObject
 {
     Q_OBJECT
@@ -201,6 +203,7 @@ private:
     std::shared_ptr<DownloadStoreLink> m_link;
     std::shared_ptr<TransferStarter> m_starter;
     QPointer<QObject> m_store;
+    std::unique_ptr<DownloadsFile> m_recordsFile;
 
     QList<DownloadRecord> m_records;
     DownloadPreferences m_preferences;

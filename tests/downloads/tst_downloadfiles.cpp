@@ -1,6 +1,8 @@
 // The engine's two files: the download settings and the list of downloads.
 #include "DownloadTestSupport.h"
 
+#include "downloads/DownloadsFile.h"
+#include "foundation/JSONStore.h"
 #include "foundation/Localized.h"
 #include "model/PanelStreamAddress.h"
 
@@ -178,6 +180,26 @@ private Q_SLOTS:
         fixture.start();
         QCOMPARE(fixture.engine().records().size(), 2);
         QCOMPARE(movedAside(fixture.dataFolder(), QStringLiteral("downloads.json")).size(), 1);
+    }
+
+    void listIsWrittenInTheSharedLayout()
+    {
+        const auto shared = [](const QList<DownloadRecord> &records) {
+            QJsonArray array;
+            for (const DownloadRecord &record : records)
+                array.append(record.toJson());
+            return JSONStore::encode(array);
+        };
+        DownloadsFile file(QString {});
+        QCOMPARE(file.encode({}), shared({}));
+        QList<DownloadRecord> records { fullRecord(), makeRecord(QStringLiteral("movie-3"), DownloadRecord::State::queued) };
+        QCOMPARE(file.encode(records), shared(records));
+        // A changed record is written anew, a removed one is gone.
+        records[1].state = DownloadRecord::State::done;
+        records[0].log->append({ QDateTime(QDate(2026, 3, 7), QTime(9, 0), Qt::UTC), QStringLiteral("Pausada.") });
+        QCOMPARE(file.encode(records), shared(records));
+        records.removeFirst();
+        QCOMPARE(file.encode(records), shared(records));
     }
 
     void unreadableListIsMovedAsideAndEmpty()
