@@ -67,8 +67,15 @@ int main(int argc, char **argv)
     DownloadManager engine(folder.path(), {}, nullptr, nullptr);
     const double loadMs = load.nsecsElapsed() / 1e6;
 
+    QElapsedTimer cold;
+    cold.start();
+    engine.save();
+    const double coldMs = cold.nsecsElapsed() / 1e6;
+
+    // As after a change: one download has a new log line.
     std::vector<double> times;
     for (int round = 0; round < 15; ++round) {
+        engine.log(engine.records().at(round * 37 % engine.records().size()).id, QStringLiteral("Reanudada."));
         QElapsedTimer clock;
         clock.start();
         engine.save();
@@ -76,8 +83,8 @@ int main(int argc, char **argv)
     }
     std::sort(times.begin(), times.end());
     const qint64 size = QFileInfo(folder.path() + QStringLiteral("/downloads.json")).size();
-    std::printf("downloads save(): median %.1f ms, best %.1f ms over %zu rounds of %lld records with 80 log lines (%.1f MB; target <= 30 ms)\n",
+    std::printf("downloads save(): median %.1f ms, best %.1f ms over %zu rounds of one changed record among %lld with 80 log lines each (%.1f MB; target <= 30 ms)\n",
         times[times.size() / 2], times.front(), times.size(), qlonglong(engine.records().size()), size / 1e6);
-    std::printf("downloads load at start-up: %.1f ms\n", loadMs);
+    std::printf("downloads first save of the run (every record encoded): %.1f ms; load at start-up: %.1f ms\n", coldMs, loadMs);
     return 0;
 }

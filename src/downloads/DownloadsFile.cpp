@@ -1,8 +1,8 @@
 #include "downloads/DownloadsFile.h"
 
-#include "foundation/DataFiles.h"
-
+#include <QFile>
 #include <QJsonDocument>
+#include <QSaveFile>
 #include <QSet>
 
 DownloadsFile::DownloadsFile(QString path)
@@ -24,23 +24,12 @@ const QByteArray &DownloadsFile::encoded(const DownloadRecord &record)
     return cached->second;
 }
 
-QByteArray DownloadsFile::encode(const QList<DownloadRecord> &records)
+template <typename Sink> bool DownloadsFile::writeTo(const QList<DownloadRecord> &records, Sink &&sink)
 {
-    QList<const QByteArray *> parts;
-    parts.reserve(records.size());
-    qsizetype size = 4;
-    for (const DownloadRecord &record : records) {
-        parts.append(&encoded(record));
-        size += parts.last()->size() + 2;
-    }
-    QByteArray text;
-    text.reserve(size);
-    text.append("[\n");
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        text.append(*parts.at(i));
-        text.append(i + 1 < parts.size() ? ",\n" : "\n");
-    }
-    text.append("]\n");
+    bool ok = sink(QByteArrayView("[\n"));
+    for (qsizetype i = 0; i < records.size() && ok; ++i)
+        ok = sink(QByteArrayView(encoded(records.at(i)))) && sink(QByteArrayView(i + 1 < records.size() ? ",\n" : "\n"));
+    ok = ok && sink(QByteArrayView("]\n"));
     // Forget the records that have gone.
     if (m_cache.size() > records.size()) {
         QSet<QString> ids;
@@ -48,10 +37,32 @@ QByteArray DownloadsFile::encode(const QList<DownloadRecord> &records)
             ids.insert(record.id);
         m_cache.removeIf([&ids](const auto &entry) { return !ids.contains(entry.key()); });
     }
+    return ok;
+}
+
+QByteArray DownloadsFile::encode(const QList<DownloadRecord> &records)
+{
+    QByteArray text;
+    writeTo(records, [&text](QByteArrayView part) {
+        text.append(part);
+        return true;
+    });
     return text;
 }
 
 bool DownloadsFile::write(const QList<DownloadRecord> &records)
 {
-    return DataFiles::writeBytes(m_path, encode(records));
+    // Written piece by piece: the list with full logs runs to megabytes.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool written = writeTo(records, [&file](QByteArrayView part) { return file.write(part.data(), part.size()) == part.size(); });
+    if (!written) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }

@@ -24,6 +24,8 @@ public:
 
 private:
     const QByteArray &encoded(const DownloadRecord &record);
+    // Hands the text to the sink in pieces; false as soon as the sink fails.
+    template <typename Sink> bool writeTo(const QList<DownloadRecord> &records, Sink &&sink);
 
     QString m_path;
     QHash<QString, std::pair<DownloadRecord, QByteArray>> m_cache;
