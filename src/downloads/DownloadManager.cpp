@@ -33,6 +33,7 @@ DownloadManager &DownloadManager::shared()
             manager->moveToThread(application->thread());
             manager->setParent(application);
         }
+        manager->setMetadata(DownloadMetadata::tmdb());
         // No transfer outlives the process here: every record left running goes back to the queue.
         manager->reconcile({});
         return manager;
@@ -395,20 +396,4 @@ void DownloadManager::dropSpeed(const QString &id)
 {
     if (m_speeds.remove(id) > 0)
         Q_EMIT totalSpeedChanged();
-}
-
-// --- Storage and smart downloads ---------------------------------------------------------------
-
-void DownloadManager::purgePending(const std::optional<PlaybackRequest> &keeping)
-{
-    // A request without its playlist or item spares nothing.
-    QString kept;
-    if (keeping && keeping->playlistID && keeping->itemID)
-        kept = LibraryKey::make(*keeping->playlistID, *keeping->itemID);
-    Q_EMIT purgeRequested(kept);
-}
-
-void DownloadManager::handleFinished(const PlaybackRequest &request)
-{
-    Q_EMIT titleFinished(request);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloads/DownloadMetadata.h"
 #include "downloads/DownloadPreferences.h"
 #include "downloads/DownloadProblem.h"
 #include "downloads/DownloadRecord.h"
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 
 #include <functional>
@@ -25,6 +27,7 @@
 // main thread. The app has one (shared()); tests build their own on a folder of their own, and a
 // second engine on the same folder is a restart.
 class DownloadsFile;
+class QNetworkAccessManager;
 
 class DownloadManager : public QObject
 {
@@ -164,10 +167,39 @@ public:
 
     // --- Storage and smart downloads -----------------------------------------------------------
 
+    struct DiskSpace
+    {
+        qint64 free = 0;
+        qint64 total = 0;
+    };
+    using DiskSpaceProbe = std::function<std::optional<DiskSpace>(const QString &folder)>;
+
+    // The space downloads take or are about to take: finished ones their size, unfinished ones
+    // the larger of their expected and received sizes, failed ones nothing.
+    qint64 usedBytes() const;
+    // The free and total space of the volume of the downloads folder; nothing when unknown.
+    std::optional<DiskSpace> diskSpace() const;
+    static std::optional<DiskSpace> volumeSpace(const QString &folder);
+    void setDiskSpaceProbe(DiskSpaceProbe probe);
+    // Why a download of that many bytes may not start: past the storage limit (counting every
+    // other download), or leaving less than 1 GB free on the disk. Nothing for an unknown size.
+    std::optional<DownloadProblem> spaceProblem(qint64 adding, const QString &excluding) const;
     // Deletes the downloads marked for deletion, except the one being played.
     void purgePending(const std::optional<PlaybackRequest> &keeping);
-    // A title was watched to its end: lets the smart downloads react.
+    // A title was watched to its end: with smart downloads on, marks its download for deletion
+    // (when asked to) and queues the next episodes of its series.
     void handleFinished(const PlaybackRequest &request);
+
+    // --- Offline artwork -----------------------------------------------------------------------
+
+    // Stores the picture at the address (else the record's logo) as "<file name>.poster" beside
+    // the media file. Only http and https; bodies of 200 bytes or less, error answers and bodies
+    // over 10 MB are dropped.
+    void fetchPoster(const QString &id, const std::optional<QUrl> &from);
+    // Once per record and run: fills a missing poster and a missing episode name from the
+    // catalogue and the title metadata.
+    Q_INVOKABLE void completeArtwork(const QString &id);
+    void setMetadata(std::shared_ptr<DownloadMetadata> metadata) { m_metadata = std::move(metadata); }
 
 Q_SIGNALS:
     // The list of records changed (a record came, went or changed state).
@@ -196,6 +228,10 @@ private:
     void setAlert(std::optional<DownloadAlert> alert);
     DownloadStoreLink *link() const { return m_link.get(); }
     QDateTime now() const { return m_clock(); }
+    void topUp(const QString &seriesID, const QUuid &playlistID, qint64 season, qint64 episode, std::function<void()> done);
+    void findArtwork(const DownloadRecord &record, bool needsImage,
+        std::function<void(const std::optional<QUrl> &image, const std::optional<QString> &name)> done);
+    QNetworkAccessManager *network();
 
     QString m_dataFolder;
     QString m_folder;
@@ -211,6 +247,14 @@ private:
     std::optional<DownloadAlert> m_alert;
     Tab m_tab = Tab::library;
     QHash<QString, std::shared_ptr<DownloadTransfer>> m_tasks;
+
+    DiskSpaceProbe m_diskSpace;
+    // Series being topped up: playlist, series, season and episode of the watched one.
+    QSet<QString> m_smartInFlight;
+    std::shared_ptr<DownloadMetadata> m_metadata;
+    // Records whose artwork lookup has run in this process.
+    QSet<QString> m_artworkTried;
+    QNetworkAccessManager *m_network = nullptr;
 
     int m_publishedBadgeCount = 0;
     int m_publishedFailedCount = 0;

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <QTemporaryDir>
 #include <QFuture>
+#include <QPromise>
 
 #include <functional>
 #include <memory>
@@ -72,9 +73,13 @@ public:
     QHash<QString, std::shared_ptr<FakeTransfer>> transfers;
 };
 
+// A store with one panel playlist: its catalogue, the seasons of its series (given at once, held
+// until the test releases them, or failing) and the episode requests the store would build.
 class FakeLink final : public DownloadStoreLink
 {
 public:
+    using SeasonsResult = XtreamResult<QList<Season>>;
+
     QString userAgent() const override { return QStringLiteral("Agente/1.0"); }
     std::optional<Playlist> playlist(const QUuid &id) const override
     {
@@ -86,17 +91,76 @@ public:
     }
     QString password(const Playlist &playlist) override { return passwords.value(playlist.id); }
     std::optional<QUuid> selectedPlaylistID() const override { return selected; }
-    std::optional<MediaItem> catalogItem(const QUuid &, const QString &) const override { return std::nullopt; }
-    std::optional<MediaItem> currentSeriesItem(const QString &) const override { return std::nullopt; }
-    QFuture<XtreamResult<QList<Season>>> loadSeasons(const MediaItem &) override
+    std::optional<MediaItem> catalogItem(const QUuid &playlistID, const QString &id) const override
     {
-        return QtFuture::makeReadyFuture(XtreamResult<QList<Season>>(QList<Season> {}));
+        if (selected != playlistID || !catalogue.contains(id))
+            return std::nullopt;
+        return catalogue.value(id);
     }
-    std::optional<PlaybackRequest> streamRequest(const Episode &, const MediaItem &) override { return std::nullopt; }
+    std::optional<MediaItem> currentSeriesItem(const QString &seriesID) const override
+    {
+        const auto found = catalogue.constFind(seriesID);
+        if (!selected || found == catalogue.cend() || found->kind != MediaKind::series)
+            return std::nullopt;
+        return *found;
+    }
+    QFuture<SeasonsResult> loadSeasons(const MediaItem &) override
+    {
+        ++seasonLoads;
+        auto promise = std::make_shared<QPromise<SeasonsResult>>();
+        promise->start();
+        QFuture<SeasonsResult> future = promise->future();
+        if (onLoad)
+            onLoad();
+        if (holdSeasons) {
+            held.append(promise);
+            return future;
+        }
+        answer(*promise);
+        return future;
+    }
+    void answer(QPromise<SeasonsResult> &promise) const
+    {
+        if (failSeasons)
+            promise.addResult(SeasonsResult(XtreamError::badServerURL()));
+        else
+            promise.addResult(SeasonsResult(seasons));
+        promise.finish();
+    }
+    void releaseSeasons()
+    {
+        for (const auto &promise : std::as_const(held))
+            answer(*promise);
+        held.clear();
+    }
+    std::optional<PlaybackRequest> streamRequest(const Episode &episode, const MediaItem &series) override
+    {
+        if (!selected)
+            return std::nullopt;
+        PlaybackRequest request;
+        request.url = QUrl(QStringLiteral("http://panel.example:8080/series/ana/secreta/%1.mp4").arg(episode.episodeID));
+        request.title = series.name + QStringLiteral(" · T%1E%2").arg(episode.seasonNumber).arg(episode.episodeNumber);
+        request.subtitle = episode.title;
+        request.isLive = false;
+        request.playlistID = *selected;
+        request.itemID = QStringLiteral("episode-") + episode.episodeID;
+        request.kind = MediaKind::series;
+        request.seriesItemID = series.id;
+        request.seasonNumber = episode.seasonNumber;
+        request.episodeNumber = episode.episodeNumber;
+        return request;
+    }
 
     QList<Playlist> playlists;
     QHash<QUuid, QString> passwords;
     std::optional<QUuid> selected;
+    QHash<QString, MediaItem> catalogue;
+    QList<Season> seasons;
+    bool failSeasons = false;
+    bool holdSeasons = false;
+    int seasonLoads = 0;
+    std::function<void()> onLoad;
+    QList<std::shared_ptr<QPromise<SeasonsResult>>> held;
 };
 
 inline const QUuid &testPlaylistID()
