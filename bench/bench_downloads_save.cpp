@@ -70,6 +70,7 @@ int main(int argc, char **argv)
     QElapsedTimer cold;
     cold.start();
     engine.save();
+    engine.flush();
     const double coldMs = cold.nsecsElapsed() / 1e6;
 
     // As after a change: one download has a new log line.
@@ -79,11 +80,12 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         engine.save();
+        engine.flush();
         times.push_back(clock.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
     const qint64 size = QFileInfo(folder.path() + QStringLiteral("/downloads.json")).size();
-    std::printf("downloads save(): median %.1f ms, best %.1f ms over %zu rounds of one changed record among %lld with 80 log lines each (%.1f MB; target <= 30 ms)\n",
+    std::printf("downloads save() and its write: median %.1f ms, best %.1f ms over %zu rounds of one changed record among %lld with 80 log lines each (%.1f MB; target <= 30 ms)\n",
         times[times.size() / 2], times.front(), times.size(), qlonglong(engine.records().size()), size / 1e6);
     std::printf("downloads first save of the run (every record encoded): %.1f ms; load at start-up: %.1f ms\n", coldMs, loadMs);
     return 0;

@@ -62,7 +62,10 @@ DownloadManager::DownloadManager(const QString &dataFolder, Clock clock, std::sh
     m_publishedFailedCount = failedCount();
 }
 
-DownloadManager::~DownloadManager() = default;
+DownloadManager::~DownloadManager()
+{
+    flush();
+}
 
 void DownloadManager::setStore(QObject *store, std::shared_ptr<DownloadStoreLink> link)
 {
@@ -128,10 +131,23 @@ void DownloadManager::writePreferences() const
 
 void DownloadManager::save()
 {
-    if (!m_recordsFile->write(m_records))
-        qCWarning(lcDownloads) << "could not write the downloads list";
     Q_EMIT recordsChanged();
     publishCounts();
+    // The list with its logs runs to megabytes: the saves of one turn of the event loop make one
+    // write, at the end of that turn.
+    if (m_writePending)
+        return;
+    m_writePending = true;
+    QMetaObject::invokeMethod(this, &DownloadManager::flush, Qt::QueuedConnection);
+}
+
+void DownloadManager::flush()
+{
+    if (!m_writePending)
+        return;
+    m_writePending = false;
+    if (!m_recordsFile->write(m_records))
+        qCWarning(lcDownloads) << "could not write the downloads list";
 }
 
 QString DownloadManager::pathInFolder(const QString &name) const

@@ -66,8 +66,11 @@ public:
     std::optional<DownloadRecord> record(const QString &id) const;
     // The media and poster files' folder.
     QString folder() const { return m_folder; }
-    // Writes every record to "downloads.json" (errors are ignored) and tells the screens.
+    // Tells the screens, and writes every record to "downloads.json" at the end of this turn of
+    // the event loop (errors are ignored).
     void save();
+    // Writes a save still waiting for the end of the turn now.
+    void flush();
 
     // --- Preferences ---------------------------------------------------------------------------
 
@@ -256,6 +259,7 @@ private:
     QSet<QString> m_artworkTried;
     QNetworkAccessManager *m_network = nullptr;
 
+    bool m_writePending = false;
     int m_publishedBadgeCount = 0;
     int m_publishedFailedCount = 0;
 };

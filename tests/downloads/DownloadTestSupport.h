@@ -270,6 +270,7 @@ public:
     }
     QByteArray readFile(const QString &name) const
     {
+        m_engine->flush();
         QFile file(m_folder.path() + QLatin1Char('/') + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

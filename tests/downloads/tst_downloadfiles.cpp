@@ -202,6 +202,22 @@ private Q_SLOTS:
         QCOMPARE(file.encode(records), shared(records));
     }
 
+    void savesOfOneTurnAreWrittenAtItsEnd()
+    {
+        EngineFixture fixture;
+        const QString path = fixture.dataFolder() + QStringLiteral("/downloads.json");
+        fixture.engine().download(movieRequest(QStringLiteral("movie-1")));
+        fixture.engine().download(movieRequest(QStringLiteral("movie-2")));
+        QVERIFY(!QFile::exists(path));
+        QTRY_VERIFY(QFile::exists(path));
+        QCOMPARE(QJsonDocument::fromJson(fixture.readFile(QStringLiteral("downloads.json"))).array().size(), 2);
+
+        // A save still waiting is written when the engine goes.
+        fixture.engine().remove(recordID(QStringLiteral("movie-1")));
+        fixture.start();
+        QCOMPARE(fixture.engine().records().size(), 1);
+    }
+
     void unreadableListIsMovedAsideAndEmpty()
     {
         EngineFixture fixture;
