@@ -5,6 +5,7 @@
 // checks every binding against their properties.
 
 #include "app/Application.h"
+#include "downloads/DownloadManager.h"
 #include "foundation/Notifications.h"
 #include "metadata/EPGStore.h"
 #include "playback/PictureInPicture.h"
@@ -75,6 +76,35 @@ public:
         QQmlEngine::setObjectOwnership(guide, QQmlEngine::CppOwnership);
         return guide;
     }
+};
+
+struct DownloadManagerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DownloadManager)
+    QML_NAMED_ELEMENT(DownloadManager)
+    QML_SINGLETON
+public:
+    static DownloadManager *create(QQmlEngine *, QJSEngine *)
+    {
+        DownloadManager *engine = &DownloadManager::shared();
+        QQmlEngine::setObjectOwnership(engine, QQmlEngine::CppOwnership);
+        return engine;
+    }
+};
+
+struct DownloadAlertForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DownloadAlert)
+    QML_VALUE_TYPE(downloadAlert)
+};
+
+struct DownloadPreferencesForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DownloadPreferences)
+    QML_VALUE_TYPE(downloadPreferences)
 };
 
 struct MediaListModelForeign

@@ -10,6 +10,7 @@
 #include "model/Palette.h"
 #include "model/UUIDText.h"
 #include "sources/ImageLoader.h"
+#include "store/AppStoreDownloadLink.h"
 #include "store/DataFiles.h"
 #include "foundation/LatestWinsWriter.h"
 #include "store/SearchText.h"
@@ -72,7 +73,7 @@ void AppStore::startUp()
     Palette::setDark(m_settings.darkPalette);
     applyAppearance();
 
-    DownloadManager::shared().setStore(this);
+    DownloadManager::shared().setStore(this, std::make_shared<AppStoreDownloadLink>(this));
     EPGStore::shared().setStore(this,
         EPGStore::Host {
             [this](const QUuid &playlistID, const QString &streamID, int limit) { return loadEPG(playlistID, streamID, limit); },

@@ -3,7 +3,7 @@
 #include "foundation/AppPaths.h"
 #include "model/PlaylistContentBytes.h"
 #include "model/UUIDText.h"
-#include "store/DataFiles.h"
+#include "foundation/DataFiles.h"
 
 #include <QFile>
 

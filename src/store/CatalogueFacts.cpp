@@ -1,7 +1,7 @@
 #include "store/CatalogueFacts.h"
 
 #include "store/GlobalSearch.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 CatalogueFacts CatalogueFacts::of(const PlaylistContent &content)
 {

@@ -1,6 +1,6 @@
 #include "store/GlobalSearch.h"
 
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <QTextBoundaryFinder>
 

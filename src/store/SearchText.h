@@ -1,14 +1,4 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
-
-// Text as search compares it: case and diacritics folded away ("Canción" and "CANCION" both give
-// "cancion"). Safe on any thread.
-namespace SearchText {
-
-QString fold(const QString &text);
-// What the user typed, trimmed of white space and line breaks, then folded.
-QString foldTyped(const QString &text);
-
-} // namespace SearchText
+// Moved to the foundation; kept so that older includes still build.
+#include "foundation/SearchText.h"

@@ -1,6 +1,6 @@
 #include "store/VisibleFilter.h"
 
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <algorithm>
 

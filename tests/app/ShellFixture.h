@@ -7,7 +7,7 @@
 
 #include "foundation/Keychain.h"
 #include "store/CatalogueCache.h"
-#include "store/LibraryKey.h"
+#include "model/LibraryKey.h"
 
 namespace ShellFixture {
 

@@ -1,5 +1,5 @@
 #include "store/AppStore.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <QTest>
 

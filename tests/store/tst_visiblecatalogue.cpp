@@ -4,7 +4,7 @@
 #include "foundation/Keychain.h"
 #include "store/CatalogueCache.h"
 #include "store/CatalogueFacts.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 #include "store/VisibleFilter.h"
 
 #include <QSignalSpy>

@@ -12,7 +12,7 @@
 #include "sources/PlaylistParser.h"
 #include "sources/XtreamClient.h"
 #include "store/AppStore.h"
-#include "store/DataFiles.h"
+#include "foundation/DataFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

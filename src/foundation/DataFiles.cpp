@@ -1,4 +1,4 @@
-#include "store/DataFiles.h"
+#include "foundation/DataFiles.h"
 
 #include "foundation/AppPaths.h"
 #include "foundation/JSONStore.h"

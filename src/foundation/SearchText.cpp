@@ -1,4 +1,4 @@
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <array>
 #include <memory>

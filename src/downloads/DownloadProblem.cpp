@@ -1,0 +1,6 @@
+#include "downloads/DownloadProblem.h"
+
+QString DownloadProblem::fullText() const
+{
+    return hint ? message + QLatin1Char(' ') + *hint : message;
+}
