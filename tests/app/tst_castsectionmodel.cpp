@@ -157,26 +157,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("rating");
         QTest::addColumn<QString>("scale");
         QTest::addColumn<QString>("source");
-        QTest::addColumn<qint64>("votes");
+        QTest::addColumn<int>("votes");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("mark");
         QTest::addColumn<int>("stars");
         QTest::addColumn<QString>("ayuda");
 
-        QTest::newRow("ten with source and votes") << 7.3 << "ten" << "TMDB" << qint64(1234) << "spanish" << "7.3" << "/10" << 0
+        QTest::newRow("ten with source and votes") << 7.3 << "ten" << "TMDB" << 1234 << "spanish" << "7.3" << "/10" << 0
                                                    << "7.3 / 10 · TMDB · 1234 votos";
-        QTest::newRow("ten, English") << 7.3 << "ten" << "TMDB" << qint64(1234) << "english" << "7.3" << "/10" << 0
+        QTest::newRow("ten, English") << 7.3 << "ten" << "TMDB" << 1234 << "english" << "7.3" << "/10" << 0
                                       << "7.3 / 10 · TMDB · 1234 votes";
-        QTest::newRow("five, no votes") << 7.0 << "five" << "" << qint64(0) << "spanish" << "3.5" << "/5" << 5 << "3.5 / 5";
-        QTest::newRow("unknown scale reads as ten") << 8.0 << "??" << "" << qint64(-1) << "spanish" << "8.0" << "/10" << 0 << "8.0 / 10";
+        QTest::newRow("five, no votes") << 7.0 << "five" << "" << 0 << "spanish" << "3.5" << "/5" << 5 << "3.5 / 5";
+        QTest::newRow("unknown scale reads as ten") << 8.0 << "??" << "" << -1 << "spanish" << "8.0" << "/10" << 0 << "8.0 / 10";
     }
     void ratingModel()
     {
         QFETCH(double, rating);
         QFETCH(QString, scale);
         QFETCH(QString, source);
-        QFETCH(qint64, votes);
+        QFETCH(int, votes);
         QFETCH(QString, language);
         QFETCH(QString, score);
         QFETCH(QString, mark);

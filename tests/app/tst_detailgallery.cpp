@@ -2,6 +2,7 @@
 // from a local server.
 #include "app/Application.h"
 #include "app/Screenshots.h"
+#include "detail/CastSectionModel.h"
 
 #include "TestEnvironment.h"
 #include "TestServer.h"
@@ -26,13 +27,19 @@ import Nabrio
 
 Rectangle {
     id: root
-    property var peopleList: []
     property string memoryPhoto
     property string failingPhoto
     property string markupName
     width: 960
     height: 760
-    color: "#1c1c1e"
+    color: Colors.backgroundTop
+
+    // The rating badge draws white, over the detail screens' dark header.
+    Rectangle {
+        width: parent.width
+        height: 66
+        color: "#1c1c1e"
+    }
 
     Column {
         x: 20
@@ -51,7 +58,6 @@ Rectangle {
         CastSection {
             objectName: "castNormal"
             width: parent.width
-            people: root.peopleList
             director: "Denis Villeneuve"
         }
         CastSection {
@@ -59,7 +65,6 @@ Rectangle {
             width: parent.width
             compact: true
             isSeries: true
-            people: root.peopleList
             director: "Vince Gilligan"
         }
         CastSection {
@@ -150,6 +155,9 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>();
         NabrioApp::useStore(m_store.get());
+        AppSettings settings = m_store->settings();
+        settings.language = AppLanguage::spanish;
+        m_store->setSettings(settings);
     }
 
     void cleanupTestCase()
@@ -170,10 +178,16 @@ private Q_SLOTS:
         const QStringList names { "Timothée Chalamet", "Rebecca Ferguson", "Oscar Isaac", "Zendaya", "Javier Bardem", "Josh Brolin",
             "Stellan Skarsgård", "Dave Bautista", "Charlotte Rampling", "Jason Momoa", "Sharon Duncan-Brewster", "Chang Chen",
             "David Dastmalchian", "Babs Olusanmokun", "Golda Rosheuvel", "Benjamin Clémentine", "Souad Faress" };
-        QVariantList people;
+        QList<TMDBPerson> people;
         for (int i = 0; i < names.size(); ++i) {
-            people.append(QVariantMap { { "id", 1000 + i }, { "name", names.at(i) }, { "character", i % 3 == 2 ? QString() : QStringLiteral("Papel %1").arg(i + 1) },
-                { "photo", i < 4 ? m_server.url(QStringLiteral("/photo/%1.png").arg(i)).toString() : QString() } });
+            TMDBPerson person;
+            person.id = 1000 + i;
+            person.name = names.at(i);
+            if (i % 3 != 2)
+                person.character = QStringLiteral("Papel %1").arg(i + 1);
+            if (i < 4)
+                person.photo = m_server.url(QStringLiteral("/photo/%1.png").arg(i));
+            people.append(person);
         }
         const QUrl markupImage = m_server.url(QStringLiteral("/photo/markup.png"));
         const QString markup = QStringLiteral("<b>x</b><img src=\"%1\">").arg(markupImage.toString());
@@ -185,12 +199,14 @@ private Q_SLOTS:
         QObject *made = component.beginCreate(engine.rootContext());
         QVERIFY2(made, qPrintable(component.errorString()));
         std::unique_ptr<QObject> owner(made);
-        made->setProperty("peopleList", people);
         made->setProperty("memoryPhoto", memory.toString());
         made->setProperty("failingPhoto", m_server.url(QStringLiteral("/photo/broken.png")).toString());
         made->setProperty("markupName", markup);
-        component.completeCreate();
         auto *root = qobject_cast<QQuickItem *>(made);
+        // The detail screens hand their TMDB people from C++.
+        for (const QString &name : { QStringLiteral("castNormal"), QStringLiteral("castCompact") })
+            qobject_cast<CastSectionModel *>(findItem(root, name)->property("sectionModel").value<QObject *>())->setPeople(people);
+        component.completeCreate();
 
         // The photo in memory is there at once, with no request.
         QQuickItem *memoryAvatar = findItem(root, QStringLiteral("memoryAvatar"));

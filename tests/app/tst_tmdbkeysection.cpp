@@ -217,6 +217,14 @@ private Q_SLOTS:
         QQuickItem *picture = findItem(findItem(root, QStringLiteral("card_") + firstID), QStringLiteral("picture"));
         QTRY_VERIFY_WITH_TIMEOUT(picture->isVisible() && picture->property("hasPicture").toBool(), 15000);
         shoot(window, QStringLiteral("clave-tmdb-conectada"));
+        // The outcome line follows a change of language.
+        AppSettings english = m_store->settings();
+        english.language = AppLanguage::english;
+        m_store->setSettings(english);
+        QTRY_COMPARE(outcome->property("text").toString(), QStringLiteral("Key saved. Title pages are now filled in from TMDB."));
+        english.language = AppLanguage::spanish;
+        m_store->setSettings(english);
+        QTRY_COMPARE(outcome->property("text").toString(), QStringLiteral("Clave guardada. Las fichas ya se completan con TMDB."));
 
         // "Conseguir una clave" opens TMDB's key page.
         m_platform->opened.clear();

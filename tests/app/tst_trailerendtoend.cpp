@@ -128,6 +128,9 @@ private Q_SLOTS:
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>();
         NabrioApp::useStore(m_store.get());
+        AppSettings settings = m_store->settings();
+        settings.language = AppLanguage::spanish;
+        m_store->setSettings(settings);
         m_platform = std::make_shared<ScriptedPlatform>();
         Platform::setServices(m_platform);
         TrailerPage::setAddressesForTesting(m_server.baseUrl().toString(QUrl::StripTrailingSlash), m_server.url(QStringLiteral("/iframe_api")));
@@ -144,6 +147,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
+    // A test that failed half-way leaves no sheet open for the next one.
+    void cleanup()
+    {
+        if (sheet()->property("visible").toBool())
+            closeSheet();
+    }
+
     void cleanupTestCase()
     {
         m_window.reset();
@@ -158,7 +168,7 @@ private Q_SLOTS:
     {
         openWith({ QStringLiteral("x1"), QStringLiteral("x2"), QStringLiteral("ok3") });
         QTRY_COMPARE_WITH_TIMEOUT(sheetModel()->property("actual").toInt(), 2, 15000);
-        QCOMPARE(jsValue(QStringLiteral("window.__playing")), QStringLiteral("ok3"));
+        QTRY_COMPARE_WITH_TIMEOUT(jsValue(QStringLiteral("window.__playing")), QStringLiteral("ok3"), 5000);
         QCOMPARE(jsValue(QStringLiteral("window.__played")), QStringLiteral("true"));
         QVERIFY(!sheetModel()->property("bloqueado").toBool());
         QCOMPARE(sheetModel()->property("watchUrl").toUrl(), QUrl(QStringLiteral("https://www.youtube.com/watch?v=ok3")));

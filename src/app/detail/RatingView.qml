@@ -59,7 +59,6 @@ Row {
                 color: "white"
                 font.pixelSize: 18
                 font.bold: true
-                font.features: { "tnum": 1 }
             }
             Text {
                 id: mark

@@ -40,7 +40,7 @@ void RatingViewModel::setSource(const QString &source)
     Q_EMIT changed();
 }
 
-void RatingViewModel::setVotes(qint64 votes)
+void RatingViewModel::setVotes(int votes)
 {
     if (m_votes == votes)
         return;
@@ -79,5 +79,5 @@ QStringList RatingViewModel::stars() const
 QString RatingViewModel::ayuda() const
 {
     return RatingView::ayuda(m_rating, scaleOf(m_scale), hasSource() ? std::optional(m_source) : std::nullopt,
-        m_votes >= 0 ? std::optional(m_votes) : std::nullopt);
+        m_votes >= 0 ? std::optional<qint64>(m_votes) : std::nullopt);
 }

@@ -18,7 +18,7 @@ class RatingViewModel : public QObject
     // Empty: no source badge.
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY changed)
     // Negative: no count.
-    Q_PROPERTY(qint64 votes READ votes WRITE setVotes NOTIFY changed)
+    Q_PROPERTY(int votes READ votes WRITE setVotes NOTIFY changed)
     Q_PROPERTY(int languageRevision READ languageRevision WRITE setLanguageRevision NOTIFY changed)
 
     Q_PROPERTY(bool fiveScale READ fiveScale NOTIFY changed)
@@ -37,8 +37,8 @@ public:
     void setScale(const QString &scale);
     QString source() const { return m_source; }
     void setSource(const QString &source);
-    qint64 votes() const { return m_votes; }
-    void setVotes(qint64 votes);
+    int votes() const { return m_votes; }
+    void setVotes(int votes);
     int languageRevision() const { return m_languageRevision; }
     void setLanguageRevision(int revision);
 
@@ -56,6 +56,6 @@ private:
     double m_rating = 0;
     QString m_scale = QStringLiteral("ten");
     QString m_source;
-    qint64 m_votes = -1;
+    int m_votes = -1;
     int m_languageRevision = 0;
 };

@@ -14,6 +14,7 @@ Column {
 
     TMDBKeySectionModel {
         id: helper
+        languageRevision: AppStore.languageRevision
     }
 
     Text {

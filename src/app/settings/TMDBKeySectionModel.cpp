@@ -1,5 +1,6 @@
 #include "TMDBKeySectionModel.h"
 
+#include "foundation/Localized.h"
 #include "foundation/Platform.h"
 #include "foundation/WhenFinished.h"
 #include "metadata/TMDBService.h"
@@ -48,8 +49,30 @@ void TMDBKeySectionModel::setBusy(bool busy)
     Q_EMIT connectedChanged();
 }
 
-void TMDBKeySectionModel::setOutcome(const QString &outcome, bool success)
+QString TMDBKeySectionModel::outcome() const
 {
+    return m_outcome.isEmpty() ? QString() : L(m_outcome);
+}
+
+void TMDBKeySectionModel::setLanguageRevision(int revision)
+{
+    if (m_languageRevision == revision)
+        return;
+    m_languageRevision = revision;
+    Q_EMIT outcomeChanged();
+}
+
+void TMDBKeySectionModel::setOutcome(const QString &shown, bool success)
+{
+    // The service words its outcome in the language in force; the table gives its Spanish text back.
+    QString outcome = shown;
+    const QHash<QString, QString> &english = Localized::english();
+    for (auto it = english.cbegin(); it != english.cend() && !shown.isEmpty(); ++it) {
+        if (it.value() == shown && L(it.key()) == shown) {
+            outcome = it.key();
+            break;
+        }
+    }
     if (m_outcome == outcome && m_success == success)
         return;
     m_outcome = outcome;

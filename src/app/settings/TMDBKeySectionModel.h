@@ -19,8 +19,9 @@ class TMDBKeySectionModel : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY busyChanged)
     Q_PROPERTY(bool canRemove READ canRemove NOTIFY connectedChanged)
-    // The last attempt's outcome, in the language in force when it ended; empty: none.
+    // The last attempt's outcome in the language in force; empty: none.
     Q_PROPERTY(QString outcome READ outcome NOTIFY outcomeChanged)
+    Q_PROPERTY(int languageRevision READ languageRevision WRITE setLanguageRevision NOTIFY outcomeChanged)
     Q_PROPERTY(bool outcomeIsSuccess READ outcomeIsSuccess NOTIFY outcomeChanged)
 public:
     // TMDB's page where an account makes its API key.
@@ -37,7 +38,9 @@ public:
     bool busy() const { return m_busy; }
     bool canSave() const { return !m_busy; }
     bool canRemove() const { return connected() && !m_busy; }
-    QString outcome() const { return m_outcome; }
+    QString outcome() const;
+    int languageRevision() const { return m_languageRevision; }
+    void setLanguageRevision(int revision);
     bool outcomeIsSuccess() const { return m_success; }
 
     Q_INVOKABLE void save();
@@ -57,6 +60,8 @@ private:
 
     QString m_keyText;
     bool m_busy = false;
+    // Kept as its Spanish text, so that it follows a change of language.
     QString m_outcome;
+    int m_languageRevision = 0;
     bool m_success = false;
 };
