@@ -11,7 +11,7 @@ Popup {
     property string title
     property var keys: []
     readonly property alias sheetModel: helper
-    readonly property Item webView: pageLoader.item
+    readonly property TrailerWebView webView: pageLoader.item as TrailerWebView
 
     width: 940
     height: 620
@@ -37,8 +37,8 @@ Popup {
         pageLoader.active = true
     }
     onClosed: {
-        if (pageLoader.item)
-            pageLoader.item.dismantle()
+        if (sheet.webView)
+            sheet.webView.dismantle()
         pageLoader.active = false
     }
 
