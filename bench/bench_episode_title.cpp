@@ -15,14 +15,14 @@ int main(int argc, char *argv[])
 
     static const char *const series[] = { "Los Lagos (2008)", "Canción Triste", "La Casa de Papel", "Breaking Bad (US)", "Élite" };
     static const char *const shapes[] = {
-        "%1 S%2E%3 - %4",
-        "%1 - s%2 e%3: %4",
-        "Capítulo %3",
-        "Episode %3",
-        "%4 (2019)",
-        "%1 | %4 · Parte %3",
-        "%5 S%2E%3",
-        "%4",
+        "{series} S{s}E{e} - {word}",
+        "{series} - s{s} e{e}: {word}",
+        "Capítulo {e}",
+        "Episode {e}",
+        "{word} (2019)",
+        "{series} | {word} · Parte {e}",
+        "{other} S{s}E{e}",
+        "{word}",
     };
     static const char *const words[] = { "El regreso", "La fuga", "Pilot", "Noche de lobos", "Fin", "Ábrete", "Última llamada" };
     const int count = 100000;
@@ -36,11 +36,11 @@ int main(int argc, char *argv[])
         episode.episodeNumber = i % 24 + 1;
         episode.seasonNumber = i % 7 + 1;
         episode.title = QString::fromUtf8(shapes[i % 8])
-                            .arg(i % 3 ? base : base.toUpper())
-                            .arg(episode.seasonNumber, 2, 10, QLatin1Char('0'))
-                            .arg(episode.episodeNumber, 2, 10, QLatin1Char('0'))
-                            .arg(QString::fromUtf8(words[i % 7]))
-                            .arg(QStringLiteral("Canción triste"));
+                            .replace(QLatin1String("{series}"), i % 3 ? base : base.toUpper())
+                            .replace(QLatin1String("{s}"), QStringLiteral("%1").arg(episode.seasonNumber, 2, 10, QLatin1Char('0')))
+                            .replace(QLatin1String("{e}"), QStringLiteral("%1").arg(episode.episodeNumber, 2, 10, QLatin1Char('0')))
+                            .replace(QLatin1String("{word}"), QString::fromUtf8(words[i % 7]))
+                            .replace(QLatin1String("{other}"), QStringLiteral("Canción triste"));
         episodes.append(episode);
         names.append(name);
     }
@@ -53,6 +53,8 @@ int main(int argc, char *argv[])
     const qint64 ns = timer.nsecsElapsed();
     std::printf("EpisodeTitle::display: %d titles in %.1f ms, %.2f us each (target under 5 us); %lld characters\n", count, ns / 1e6,
         ns / 1e3 / count, static_cast<long long>(total));
-    std::printf("sample: \"%s\" -> \"%s\"\n", qPrintable(episodes.at(0).title), qPrintable(EpisodeTitle::display(episodes.at(0), names.at(0))));
+    for (int i = 0; i < 8; ++i)
+        std::printf("sample: \"%s\" (%s) -> \"%s\"\n", qPrintable(episodes.at(i).title), qPrintable(names.at(i)),
+            qPrintable(EpisodeTitle::display(episodes.at(i), names.at(i))));
     return 0;
 }
