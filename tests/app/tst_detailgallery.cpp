@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Screenshots.h"
 #include "detail/CastSectionModel.h"
+#include "detail/PersonAvatarModel.h"
 
 #include "TestEnvironment.h"
 #include "TestServer.h"
@@ -152,6 +153,9 @@ private Q_SLOTS:
             m_server.route(QStringLiteral("/photo/%1.png").arg(i), TestResponse { 200, portrait(colours.at(i)), "image/png" });
         m_server.route(QStringLiteral("/photo/memory.png"), TestResponse { 200, portrait(QColor(0x5a, 0x5a, 0x8e)), "image/png" });
         m_server.route(QStringLiteral("/photo/broken.png"), TestResponse { 404, "no" });
+        TestResponse slow { 200, portrait(QColor(0x20, 0x80, 0x80)), "image/png" };
+        slow.held = true;
+        m_server.route(QStringLiteral("/photo/slow.png"), slow);
         QVERIFY(m_server.start());
         m_store = std::make_unique<AppStore>();
         NabrioApp::useStore(m_store.get());
@@ -164,6 +168,30 @@ private Q_SLOTS:
     {
         NabrioApp::useStore(nullptr);
         m_store.reset();
+    }
+
+    void avatarKeepsItsPhotoWhileTheNextLoads()
+    {
+        const QUrl first = m_server.url(QStringLiteral("/photo/0.png"));
+        QFuture<QImage> loaded = ImageLoader::shared().image(first);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.isFinished(), 10000);
+        PersonAvatarModel avatar;
+        avatar.setName(QStringLiteral("Ana"));
+        avatar.setPhoto(first);
+        avatar.componentComplete();
+        QCOMPARE(avatar.shownPhoto(), first);
+
+        const QUrl slow = m_server.url(QStringLiteral("/photo/slow.png"));
+        avatar.setPhoto(slow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.heldCount(), 1, 10000);
+        QCOMPARE(avatar.shownPhoto(), first);
+        QVERIFY(m_server.releaseHeld(QStringLiteral("/photo/slow.png")));
+        QTRY_COMPARE_WITH_TIMEOUT(avatar.shownPhoto(), slow, 10000);
+
+        // No address: the initials.
+        avatar.setPhoto({});
+        QVERIFY(!avatar.hasImage());
+        QCOMPARE(avatar.initials(), QStringLiteral("A"));
     }
 
     void gallery()
