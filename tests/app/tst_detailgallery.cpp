@@ -11,6 +11,7 @@
 #include "sources/ImageLoader.h"
 #include "store/AppStore.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +20,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +59,7 @@ Rectangle {
             RatingView { objectName: "rating10"; rating: 7.3; scale: "ten"; source: "TMDB"; votes: 1234 }
             RatingView { objectName: "rating86"; rating: 8.6; scale: "five"; source: "TMDB" }
             RatingView { objectName: "rating84"; rating: 8.4; scale: "five" }
+            TrailerButton { objectName: "trailerButton"; title: "Dune"; keys: ["abc"] }
         }
         CastSection {
             objectName: "castNormal"
@@ -325,5 +330,14 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DetailGalleryTest)
+int main(int argc, char *argv[])
+{
+    // The trailer button's sheet holds a web view: the engine starts before the application.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
+    QApplication app(argc, argv);
+    DetailGalleryTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_detailgallery.moc"
