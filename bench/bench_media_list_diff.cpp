@@ -45,17 +45,17 @@ struct Counts
     int removed = 0;
 };
 
-// Average milliseconds of replacing `from` by `to`, with a persistent index on every row as a
-// view keeps for its delegates.
-double timeSwitch(const QList<MediaItem> &from, const QList<MediaItem> &to, int rounds, Counts *counts)
+// Average milliseconds of replacing `from` by `to`; with `held`, a persistent index on every row
+// (what a proxy or a selection model would keep) makes every announced change update them.
+double timeSwitch(const QList<MediaItem> &from, const QList<MediaItem> &to, int rounds, Counts *counts, bool held)
 {
     double total = 0;
     for (int round = 0; round < rounds; ++round) {
         MediaListModel model;
         model.setItems(from);
-        QList<QPersistentModelIndex> held;
-        for (int row = 0; row < model.rowCount(); ++row)
-            held.append(QPersistentModelIndex(model.index(row)));
+        QList<QPersistentModelIndex> indexes;
+        for (int row = 0; held && row < model.rowCount(); ++row)
+            indexes.append(QPersistentModelIndex(model.index(row)));
         Counts seen;
         QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++seen.moved; });
         QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) { seen.inserted += last - first + 1; });
@@ -69,10 +69,13 @@ double timeSwitch(const QList<MediaItem> &from, const QList<MediaItem> &to, int 
     return total / rounds;
 }
 
-void report(const char *step, double milliseconds, const Counts &counts)
+void report(const char *step, const QList<MediaItem> &from, const QList<MediaItem> &to, int rounds)
 {
-    std::printf("  %-46s %8.3f ms   moved %4d  inserted %4d  removed %4d\n", step, milliseconds, counts.moved, counts.inserted,
-        counts.removed);
+    Counts counts;
+    const double plain = timeSwitch(from, to, rounds, &counts, false);
+    const double held = timeSwitch(from, to, rounds, &counts, true);
+    std::printf("  %-42s %8.3f ms %8.3f ms   moved %4d  inserted %4d  removed %4d\n", step, plain, held, counts.moved,
+        counts.inserted, counts.removed);
 }
 
 } // namespace
@@ -90,26 +93,27 @@ int main(int argc, char **argv)
         const int at = int(random() % 899);
         reshuffled.swapItemsAt(at, at + 1);
     }
-    // A category holding every third of them plus 600 of its own, in another order.
+    // A category holding every third of them between 600 of its own, in catalogue order as the
+    // store gives them; and the same in another order.
     QList<MediaItem> category;
-    for (int i = 0; i < 900; i += 3)
-        category.append(all.at(i));
-    category += range(5000, 600, QStringLiteral("2"));
-    std::shuffle(category.begin(), category.end(), random);
+    for (int i = 0; i < 900; ++i)
+        category.append(i % 3 == 0 ? all.at(i) : entry(5000 + i, QStringLiteral("2")));
+    QList<MediaItem> shuffled = category;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
     // A catalogue of other titles altogether.
     const QList<MediaItem> other = range(10000, 900, QStringLiteral("3"));
     // A list with one identifier twice: replaced by its changed middle instead.
     QList<MediaItem> repeated = all;
     repeated[450] = all.at(10);
 
-    Counts counts;
-    std::printf("900-entry lists, %d rounds each\n", rounds);
-    report("same list (nothing to announce)", timeSwitch(all, all, rounds, &counts), counts);
-    report("30 neighbours swapped", timeSwitch(all, reshuffled, rounds, &counts), counts);
-    report("category switch keeping 300, shuffled", timeSwitch(all, category, rounds, &counts), counts);
-    report("category switch back", timeSwitch(category, all, rounds, &counts), counts);
-    report("different list altogether", timeSwitch(all, other, rounds, &counts), counts);
-    report("reversed", timeSwitch(all, QList<MediaItem>(all.crbegin(), all.crend()), rounds, &counts), counts);
-    report("a repeated identifier (middle replaced)", timeSwitch(all, repeated, rounds, &counts), counts);
+    std::printf("900-entry lists, %d rounds each; without and with 900 persistent indexes\n", rounds);
+    report("same list (nothing to announce)", all, all, rounds);
+    report("30 neighbours swapped", all, reshuffled, rounds);
+    report("category switch keeping 300", all, category, rounds);
+    report("category switch back", category, all, rounds);
+    report("category switch keeping 300, shuffled", all, shuffled, rounds);
+    report("different list altogether", all, other, rounds);
+    report("reversed", all, QList<MediaItem>(all.crbegin(), all.crend()), rounds);
+    report("a repeated identifier (middle replaced)", all, repeated, rounds);
     return 0;
 }

@@ -107,46 +107,44 @@ void MediaListModel::applyKeyed(QList<MediaItem> items, const QHash<QString, int
         end = first;
     }
 
-    // 2. The longest run already in order stays; the other kept rows wait at the end.
+    // 2. The longest run already in order stays. Each other kept row moves once, in the new
+    // order, to just after the row that precedes it there (already in place by then).
     const std::vector<bool> stays = longestIncreasing(keys);
-    std::vector<bool> waiting(items.size(), false);
-    for (std::size_t row = 0; row < keys.size(); ++row)
-        waiting[keys[row]] = !stays[row];
-    const qsizetype keptCount = qsizetype(keys.size());
-    qsizetype limit = keptCount;
-    for (qsizetype row = 0; row < limit;) {
-        if (!waiting[keys[row]]) {
-            ++row;
-            continue;
+    std::vector<int> moving;
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        if (!stays[row])
+            moving.push_back(keys[row]);
+    }
+    std::sort(moving.begin(), moving.end());
+    for (const int key : moving) {
+        // The kept entry just before it in the new list; none when it is the first kept one.
+        int before = key - 1;
+        while (before >= 0 && !kept[before])
+            --before;
+        const qsizetype from = std::find(keys.begin(), keys.end(), key) - keys.begin();
+        qsizetype to = 0;
+        if (before >= 0) {
+            const qsizetype after = std::find(keys.begin(), keys.end(), before) - keys.begin();
+            to = after < from ? after + 1 : after;
         }
-        moveRow(row, keptCount - 1);
-        --limit;
+        moveRow(from, to);
     }
 
-    // 3. In the new order: staying rows are in place, waiting rows come up, new rows are inserted.
+    // 3. The kept rows are in the new order; the new entries go between them.
     for (qsizetype i = 0; i < items.size();) {
-        if (i < qsizetype(keys.size()) && keys[i] == i) {
+        if (kept[i]) {
             ++i;
             continue;
         }
-        if (!kept[i]) {
-            qsizetype end = i + 1;
-            while (end < items.size() && !kept[end])
-                ++end;
-            beginInsertRows(QModelIndex(), int(i), int(end - 1));
-            m_items.insert(i, end - i, MediaItem());
-            for (qsizetype j = i; j < end; ++j)
-                m_items[j] = items.at(j);
-            std::vector<int> added(std::size_t(end - i));
-            std::iota(added.begin(), added.end(), int(i));
-            keys.insert(keys.begin() + i, added.begin(), added.end());
-            endInsertRows();
-            i = end;
-            continue;
-        }
-        const auto from = std::find(keys.begin() + i + 1, keys.end(), int(i));
-        moveRow(from - keys.begin(), i);
-        ++i;
+        qsizetype end = i + 1;
+        while (end < items.size() && !kept[end])
+            ++end;
+        beginInsertRows(QModelIndex(), int(i), int(end - 1));
+        m_items.insert(i, end - i, MediaItem());
+        for (qsizetype j = i; j < end; ++j)
+            m_items[j] = items.at(j);
+        endInsertRows();
+        i = end;
     }
 
     // 4. Entries that kept their identifier but changed their details.

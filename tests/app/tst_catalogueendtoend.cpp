@@ -269,6 +269,7 @@ private Q_SLOTS:
 
         click(QStringLiteral("clearSearch"));
         QTRY_COMPARE(m_store->searchText(), QString());
+        QTRY_VERIFY(!item(QStringLiteral("clearSearch")));
         QTRY_VERIFY(!item(QStringLiteral("globalSearchResults")));
         // A watched drama gives the suggestions a genre to go by.
         const QUuid playlist = m_playlists.constFirst().id;

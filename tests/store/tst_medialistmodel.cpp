@@ -88,11 +88,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<MediaItem>>("before");
         QTest::addColumn<QList<MediaItem>>("after");
         QTest::addColumn<int>("moves");
-        QTest::newRow("last comes first") << entries({ 1, 2, 3, 4 }) << entries({ 4, 1, 2, 3 }) << 2;
-        QTest::newRow("first goes last") << entries({ 1, 2, 3, 4 }) << entries({ 2, 3, 4, 1 }) << 2;
-        QTest::newRow("two swapped") << entries({ 1, 2, 3 }) << entries({ 1, 3, 2 }) << 2;
-        QTest::newRow("reversed") << entries({ 1, 2, 3 }) << entries({ 3, 2, 1 }) << 4;
-        QTest::newRow("kept ones among new ones") << entries({ 1, 2, 3, 4 }) << entries({ 9, 3, 8, 1 }) << 2;
+        QTest::newRow("last comes first") << entries({ 1, 2, 3, 4 }) << entries({ 4, 1, 2, 3 }) << 1;
+        QTest::newRow("first goes last") << entries({ 1, 2, 3, 4 }) << entries({ 2, 3, 4, 1 }) << 1;
+        QTest::newRow("two swapped") << entries({ 1, 2, 3 }) << entries({ 1, 3, 2 }) << 1;
+        QTest::newRow("reversed") << entries({ 1, 2, 3 }) << entries({ 3, 2, 1 }) << 2;
+        QTest::newRow("two pairs swapped") << entries({ 1, 2, 3, 4, 5 }) << entries({ 2, 1, 3, 5, 4 }) << 2;
+        QTest::newRow("kept ones among new ones") << entries({ 1, 2, 3, 4 }) << entries({ 9, 3, 8, 1 }) << 1;
         QTest::newRow("order kept around new ones") << entries({ 1, 2, 3 }) << entries({ 7, 1, 8, 3 }) << 0;
     }
 
@@ -116,7 +117,8 @@ private Q_SLOTS:
         model.setItems(after);
         QCOMPARE(model.items(), after);
         QCOMPARE(resets.size(), 0);
-        QVERIFY2(moved.size() <= moves, qPrintable(QString::number(moved.size())));
+        // As few moves as the entries out of order.
+        QCOMPARE(moved.size(), moves);
         for (int i = 0; i < before.size(); ++i) {
             const bool stays = std::any_of(after.cbegin(), after.cend(), [&](const MediaItem &item) { return item.id == before.at(i).id; });
             QCOMPARE(persistent.at(i).isValid(), stays);

@@ -167,6 +167,11 @@ Item {
                 width: grid.cellWidth
                 height: grid.cellHeight
 
+                // The view pools and reuses this cell, not the card inside it: the card hears
+                // of it from here, so that it withdraws its guide request while pooled.
+                GridView.onPooled: card.cardModel.disappear()
+                GridView.onReused: card.cardModel.appear()
+
                 MouseArea {
                     id: cardArea
                     objectName: "cardArea"
