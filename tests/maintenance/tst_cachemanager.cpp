@@ -261,6 +261,24 @@ private Q_SLOTS:
         QCOMPARE(fixture.titleClearings, 0);
         QVERIFY(!manager->preferences().lastCleaned);
     }
+
+    void clearedArtworkIsDeletedInTheBackground()
+    {
+        CacheFixture fixture;
+        fixture.fillImages(50, 10'000);
+        QVERIFY(fixture.images->diskUsage() >= 500'000);
+        fixture.images->clearDiskCache();
+        QCOMPARE(fixture.images->diskUsage(), 0);
+        const QStringList cleared { QStringLiteral("ImageCache.cleared-*") };
+        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QVERIFY(QFileInfo(fixture.imageFolder()).isDir());
+
+        // A folder a clearing had no time to delete goes when the next loader starts.
+        QVERIFY(QDir(fixture.folder()).mkpath(QStringLiteral("ImageCache.cleared-left/data8/a")));
+        fixture.fillImages(2, 10'000);
+        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QVERIFY(fixture.images->diskUsage() >= 20'000);
+    }
 };
 
 QTEST_GUILESS_MAIN(CacheManagerTest)
