@@ -2,6 +2,9 @@
 #include "TestEnvironment.h"
 #include "foundation/JSONStore.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
 // Measuring, automatic cleaning and trimming of the caches.
 class CacheManagerTest : public QObject
 {
@@ -191,6 +194,34 @@ private Q_SLOTS:
         QCOMPARE(manager->usage().catalog, catalogue);
         // Dropping title data is no cleaning.
         QVERIFY(!manager->preferences().lastCleaned);
+    }
+
+    void titleDataRemovedLaterIsMeasuredGone()
+    {
+        CacheFixture fixture;
+        fixture.writePreferences({ { "limitMB", 100 }, { "interval", "never" } });
+        fixture.writeSized(CacheFixture::catalogueName(), 90'000'000);
+        fixture.writeSized(QStringLiteral("tmdb-cache.json"), 300);
+        // The file goes in the background, a while after the clearing, as the metadata service's
+        // writer removes it.
+        QFuture<void> removal;
+        CacheManager::Options options;
+        options.folder = fixture.folder();
+        options.images = fixture.images.get();
+        options.timers = fixture.timers.factory();
+        const QString file = fixture.path(QStringLiteral("tmdb-cache.json"));
+        options.clearTitleData = [&removal, file] {
+            removal = QtConcurrent::run([file] {
+                QThread::msleep(200);
+                QFile::remove(file);
+            });
+        };
+        options.titleDataSettled = [&removal] { removal.waitForFinished(); };
+        CacheManager manager(options);
+
+        QVERIFY(CacheFixture::maintain(manager));
+        QCOMPARE(manager.usage().metadata, 0);
+        QCOMPARE(manager.imageBudget(), CacheManager::imageFloorBytes);
     }
 
     void imageBudget_data()
