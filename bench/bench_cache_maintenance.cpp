@@ -12,7 +12,10 @@
 #include <QNetworkDiskCache>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QThreadPool>
 #include <QUuid>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -102,6 +105,8 @@ int main(int argc, char **argv)
     std::printf("filling %d artwork entries and %d catalogue files...\n", imageCount, catalogueCount);
     fillImages(imageFolder);
     fillCatalogues(dir.path());
+    // On disk, as an old cache is: deleting files still only in memory costs next to nothing.
+    ::sync();
 
     {
         ImageLoader images(imageFolder);
@@ -141,13 +146,17 @@ int main(int argc, char **argv)
     }
 
     fillImages(imageFolder);
+    ::sync();
     {
         ImageLoader images(imageFolder);
         images.diskUsage();
         QElapsedTimer timer;
         timer.start();
         images.clearDiskCache();
-        std::printf("clear() of %d entries: %lld ms\n", imageCount, static_cast<long long>(timer.elapsed()));
+        std::printf("clear() of %d entries: %lld ms on the main thread\n", imageCount, static_cast<long long>(timer.elapsed()));
+        timer.restart();
+        QThreadPool::globalInstance()->waitForDone();
+        std::printf("  then deleted in the background in %lld ms\n", static_cast<long long>(timer.elapsed()));
     }
     return 0;
 }

@@ -54,12 +54,16 @@ CacheManager::CacheManager(Options options, QObject *parent)
     , m_now(options.now ? std::move(options.now) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_timers(options.timers ? std::move(options.timers) : systemTimers())
     , m_clearTitleData(std::move(options.clearTitleData))
+    , m_titleDataSettled(std::move(options.titleDataSettled))
 {
     if (!m_clearTitleData) {
         m_clearTitleData = [] {
             StreamResolver::memory().clear();
             TMDBService::shared().clearCache();
         };
+        // The service removes its file through its background writer.
+        if (!m_titleDataSettled)
+            m_titleDataSettled = [] { TMDBService::shared().waitForWrites(); };
     }
     const CachePreferences::Loaded loaded = CachePreferences::load(preferencesPath(), now());
     m_preferences = loaded.preferences;
@@ -180,6 +184,7 @@ void CacheManager::clearImages()
 void CacheManager::clearTitleData()
 {
     m_clearTitleData();
+    m_titleDataCleared = true;
 }
 
 std::optional<QDateTime> CacheManager::nextCleaning() const
@@ -223,7 +228,13 @@ void CacheManager::measure(std::function<void(const FileTotals &, quint64)> done
 {
     const quint64 number = ++m_measuringsStarted;
     const QString folder = m_folder;
-    whenFinished(QtConcurrent::run([folder] { return measureFiles(folder); }), this,
+    const std::function<void()> settled = m_titleDataCleared ? m_titleDataSettled : std::function<void()>();
+    whenFinished(QtConcurrent::run([folder, settled] {
+        if (settled)
+            settled();
+        return measureFiles(folder);
+    }),
+        this,
         [number, done = std::move(done)](const FileTotals &totals) { done(totals, number); });
 }
 

@@ -46,6 +46,9 @@ public:
         // Forgets the title data in memory and on disk; empty: the stream resolver's memory and
         // the metadata service's cache.
         std::function<void()> clearTitleData;
+        // Waits, off the main thread, until a clearing of the title data has reached the disk, so
+        // that the next measuring sees it; empty: waits for the metadata service's writes.
+        std::function<void()> titleDataSettled;
     };
 
     // Byte totals of the data folder's files.
@@ -130,6 +133,9 @@ private:
     Clock m_now;
     StoreTimerFactory m_timers;
     std::function<void()> m_clearTitleData;
+    std::function<void()> m_titleDataSettled;
+    // Set by the first clearing of the title data: measurings wait for it to settle from then on.
+    bool m_titleDataCleared = false;
 
     CacheUsage m_usage;
     CachePreferences m_preferences;

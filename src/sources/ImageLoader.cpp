@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -117,6 +118,8 @@ ImageLoader::ImageLoader(const QString &diskCacheFolder, QObject *parent)
     , m_downloadsFolder(AppPaths::file(QStringLiteral("Downloads")))
 {
     static_cast<OwnerOnlyDiskCache *>(m_diskCache)->useFolder(diskCacheFolder);
+    // Folders an earlier clearing had no time to delete.
+    (void)QtConcurrent::run([diskCacheFolder] { removeClearedFolders(diskCacheFolder); });
     m_diskCache->setMaximumCacheSize(diskCapacityDefault);
     m_network->setCache(m_diskCache);
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -295,7 +298,27 @@ void ImageLoader::clearFailed()
 
 void ImageLoader::clearDiskCache()
 {
+    // Deleting tens of thousands of entries one by one holds the loader's thread for seconds (a
+    // minute on a disk that discards blocks): the folder is moved aside at once, an empty one
+    // takes its place, and the old one is deleted in the background.
+    auto *cache = static_cast<OwnerOnlyDiskCache *>(m_diskCache);
+    const QString folder = QDir(cache->cacheDirectory()).absolutePath();
+    const QString aside = folder + QLatin1String(clearedSuffix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (QFileInfo::exists(folder) && QDir().rename(folder, aside)) {
+        cache->useFolder(folder);
+        (void)QtConcurrent::run([aside] { QDir(aside).removeRecursively(); });
+    }
+    // Empties what is left and counts the size again: nothing, once the folder was moved.
     m_diskCache->clear();
+}
+
+void ImageLoader::removeClearedFolders(const QString &diskCacheFolder)
+{
+    const QFileInfo cache(diskCacheFolder);
+    const QString prefix = cache.fileName() + QLatin1String(clearedSuffix);
+    const QStringList leftovers = cache.dir().entryList({ prefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString &name : leftovers)
+        QDir(cache.dir().filePath(name)).removeRecursively();
 }
 
 void ImageLoader::clearCaches()

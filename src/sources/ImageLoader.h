@@ -61,6 +61,7 @@ public:
     // For cache maintenance and the user's cache clearing.
     void clearMemory();
     void clearFailed();
+    // Returns at once; the old entries are deleted in the background.
     void clearDiskCache();
     void clearCaches();
     // Never below diskCapacityMinimum.
@@ -79,7 +80,12 @@ public:
     // and ".." are resolved, are ever requested.
     static bool isFetchable(const QUrl &url, const QString &downloadsFolder);
 
+    // Deletes what clearings left beside the disk cache folder ("<folder>.cleared-…"). Any thread.
+    static void removeClearedFolders(const QString &diskCacheFolder);
+
 private:
+    static constexpr const char *clearedSuffix = ".cleared-";
+
     struct Download
     {
         std::shared_ptr<QPromise<QImage>> promise;

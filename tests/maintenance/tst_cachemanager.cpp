@@ -2,6 +2,9 @@
 #include "TestEnvironment.h"
 #include "foundation/JSONStore.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
 // Measuring, automatic cleaning and trimming of the caches.
 class CacheManagerTest : public QObject
 {
@@ -193,6 +196,34 @@ private Q_SLOTS:
         QVERIFY(!manager->preferences().lastCleaned);
     }
 
+    void titleDataRemovedLaterIsMeasuredGone()
+    {
+        CacheFixture fixture;
+        fixture.writePreferences({ { "limitMB", 100 }, { "interval", "never" } });
+        fixture.writeSized(CacheFixture::catalogueName(), 90'000'000);
+        fixture.writeSized(QStringLiteral("tmdb-cache.json"), 300);
+        // The file goes in the background, a while after the clearing, as the metadata service's
+        // writer removes it.
+        QFuture<void> removal;
+        CacheManager::Options options;
+        options.folder = fixture.folder();
+        options.images = fixture.images.get();
+        options.timers = fixture.timers.factory();
+        const QString file = fixture.path(QStringLiteral("tmdb-cache.json"));
+        options.clearTitleData = [&removal, file] {
+            removal = QtConcurrent::run([file] {
+                QThread::msleep(200);
+                QFile::remove(file);
+            });
+        };
+        options.titleDataSettled = [&removal] { removal.waitForFinished(); };
+        CacheManager manager(options);
+
+        QVERIFY(CacheFixture::maintain(manager));
+        QCOMPARE(manager.usage().metadata, 0);
+        QCOMPARE(manager.imageBudget(), CacheManager::imageFloorBytes);
+    }
+
     void imageBudget_data()
     {
         QTest::addColumn<qint64>("limitMB");
@@ -260,6 +291,24 @@ private Q_SLOTS:
         QCOMPARE(manager->usage().metadata, 300);
         QCOMPARE(fixture.titleClearings, 0);
         QVERIFY(!manager->preferences().lastCleaned);
+    }
+
+    void clearedArtworkIsDeletedInTheBackground()
+    {
+        CacheFixture fixture;
+        fixture.fillImages(50, 10'000);
+        QVERIFY(fixture.images->diskUsage() >= 500'000);
+        fixture.images->clearDiskCache();
+        QCOMPARE(fixture.images->diskUsage(), 0);
+        const QStringList cleared { QStringLiteral("ImageCache.cleared-*") };
+        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QVERIFY(QFileInfo(fixture.imageFolder()).isDir());
+
+        // A folder a clearing had no time to delete goes when the next loader starts.
+        QVERIFY(QDir(fixture.folder()).mkpath(QStringLiteral("ImageCache.cleared-left/data8/a")));
+        fixture.fillImages(2, 10'000);
+        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QVERIFY(fixture.images->diskUsage() >= 20'000);
     }
 };
 
