@@ -115,7 +115,11 @@ class ParentalEndToEndTest : public QObject
     void load()
     {
         m_timers = std::make_unique<ManualTimers>();
-        m_store = makeStore(*m_timers, {});
+        Setup setup;
+        PlaylistContent content = catalogueWith(false);
+        content.categoriesByKind[QStringLiteral("live")].append({ QStringLiteral("l9"), QStringLiteral("XXX Adultos +18"), MediaKind::live });
+        setup.content = content;
+        m_store = makeStore(*m_timers, setup);
         NabrioApp::useStore(m_store.get());
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_window = NabrioApp::loadMainWindow(*m_engine);

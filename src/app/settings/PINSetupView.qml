@@ -10,7 +10,14 @@ Popup {
     id: sheet
     objectName: "pinSetup"
 
-    readonly property PinSetupModel model: PinSetupModel { }
+    readonly property PinSetupModel model: PinSetupModel {
+        onEntriesChanged: {
+            if (first.text !== sheet.model.pin)
+                first.text = sheet.model.pin
+            if (second.text !== sheet.model.repeated)
+                second.text = sheet.model.repeated
+        }
+    }
 
     signal saved()
 
@@ -34,16 +41,6 @@ Popup {
         second.text = ""
     }
     onOpened: first.forceActiveFocus()
-
-    Connections {
-        target: sheet.model
-        function onEntriesChanged() {
-            if (first.text !== sheet.model.pin)
-                first.text = sheet.model.pin
-            if (second.text !== sheet.model.repeated)
-                second.text = sheet.model.repeated
-        }
-    }
 
     background: Rectangle {
         radius: 14

@@ -10,19 +10,14 @@ SettingsGroup {
     id: section
     objectName: "parentalSection"
 
-    readonly property ParentalSectionModel model: ParentalSectionModel { }
+    readonly property ParentalSectionModel model: ParentalSectionModel {
+        onSetupRequested: setup.open()
+    }
     readonly property alias setupSheet: setup
     readonly property alias categoriesSheet: categories
 
     title: qsTr("Control parental")
     symbol: "lock.shield"
-
-    Connections {
-        target: section.model
-        function onSetupRequested() {
-            setup.open()
-        }
-    }
 
     SettingsRow {
         objectName: "parentalPinRow"

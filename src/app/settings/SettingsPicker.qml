@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQml.Models
 import Nabrio
 
 // A pop-up picker drawn as a pill: the title of the selection and an up-down chevron. Its menu
@@ -56,7 +55,7 @@ AbstractButton {
         id: menu
         objectName: "settingsPickerMenu"
 
-        Instantiator {
+        Repeater {
             model: picker.options
             delegate: AppMenuItem {
                 required property var modelData
@@ -70,8 +69,6 @@ AbstractButton {
                     picker.picked(modelData)
                 }
             }
-            onObjectAdded: (index, object) => menu.insertItem(index, object)
-            onObjectRemoved: (index, object) => menu.removeItem(object)
         }
     }
 }

@@ -11,7 +11,13 @@ Popup {
     id: prompt
     objectName: "pinPrompt"
 
-    readonly property PinPromptModel model: PinPromptModel { }
+    readonly property PinPromptModel model: PinPromptModel {
+        onPinChanged: {
+            if (field.text !== prompt.model.pin)
+                field.text = prompt.model.pin
+        }
+        onFocusRequested: field.forceActiveFocus()
+    }
 
     width: 330
     modal: true
@@ -27,17 +33,6 @@ Popup {
     onOpened: {
         field.forceActiveFocus()
         prompt.model.tryBiometryOnShow()
-    }
-
-    Connections {
-        target: prompt.model
-        function onPinChanged() {
-            if (field.text !== prompt.model.pin)
-                field.text = prompt.model.pin
-        }
-        function onFocusRequested() {
-            field.forceActiveFocus()
-        }
     }
 
     background: Rectangle {
