@@ -255,6 +255,13 @@ private Q_SLOTS:
         prompt.edit(QStringLiteral("9999"));
         prompt.confirm();
         QCOMPARE(prompt.failureText(), QStringLiteral("PIN incorrecto."));
+
+        // A request that replaces the pending one is a new prompt.
+        prompt.edit(QStringLiteral("12"));
+        m_store->setPinRequest(request(&ran));
+        QCOMPARE(prompt.attempts(), 0);
+        QVERIFY(!prompt.wrong());
+        QCOMPARE(prompt.pin(), QString());
     }
 
     void rightPINLeavesTheActionForAfterTheSheet()

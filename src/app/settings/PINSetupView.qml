@@ -86,6 +86,7 @@ Popup {
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 170
+            Layout.maximumWidth: 170
             spacing: 8
 
             TextField {

@@ -14,13 +14,14 @@ Item {
     Layout.fillWidth: true
     implicitWidth: 320
     implicitHeight: Math.max(texts.implicitHeight, holder.implicitHeight) + 16
-    opacity: SettingsLook.opacity(enabled)
 
     Column {
         id: texts
         y: 8
         width: Math.max(0, row.width - holder.width - (holder.width > 0 ? 24 : 10))
         spacing: 2
+        // The accessory's controls fade on their own when the row is disabled.
+        opacity: SettingsLook.opacity(row.enabled)
 
         Text {
             objectName: "settingsRowTitle"

@@ -10,6 +10,7 @@ Switch {
     implicitWidth: indicator.implicitWidth
     implicitHeight: indicator.implicitHeight
     focusPolicy: Qt.TabFocus
+    opacity: SettingsLook.opacity(enabled)
     Accessible.name: ""
 
     indicator: Rectangle {

@@ -85,6 +85,7 @@ Popup {
             objectName: "pinField"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 150
+            Layout.maximumWidth: 150
             echoMode: TextInput.Password
             inputMethodHints: Qt.ImhDigitsOnly
             horizontalAlignment: TextInput.AlignHCenter

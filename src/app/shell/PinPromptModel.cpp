@@ -16,7 +16,15 @@ PinPromptModel::PinPromptModel(AppStore &store, QObject *parent)
     , m_store(&store)
     , m_tick(timers()())
 {
-    connect(&store, &AppStore::pinRequestChanged, this, &PinPromptModel::requestChanged);
+    if (store.pinRequest())
+        m_requestID = store.pinRequest()->id;
+    connect(&store, &AppStore::pinRequestChanged, this, [this] {
+        if (m_store && m_store->pinRequest() && m_store->pinRequest()->id != m_requestID) {
+            m_requestID = m_store->pinRequest()->id;
+            reset();
+        }
+        Q_EMIT requestChanged();
+    });
     connect(&store, &AppStore::languageRevisionChanged, this, [this] {
         Q_EMIT requestChanged();
         Q_EMIT failureChanged();

@@ -88,6 +88,8 @@ private:
 
     QPointer<AppStore> m_store;
     std::unique_ptr<StoreTimer> m_tick;
+    // The request being answered; another one starts the prompt afresh.
+    QUuid m_requestID;
     QString m_pin;
     bool m_wrong = false;
     int m_attempts = 0;
