@@ -74,6 +74,13 @@ const std::vector<TextPair> &addedTextPairs()
             "TMDB accepts the key, but the system keyring didn't save it: it will be used until you quit the app."},
         // ---- catalogue and search
         // ---- stage
+        // ---- settings kit and parental control
+        // The keyring refused a new parental PIN.
+        {"No se pudo guardar el PIN en el llavero del sistema.", "The PIN couldn't be saved in the system keyring."},
+        // After too many wrong PINs the next check waits; the countdown ("m:ss") follows.
+        {"Demasiados intentos. Vuelve a probar dentro de", "Too many attempts. Try again in"},
+        // The blocked-categories footer, after the count.
+        {" bloqueada(s) en total", " blocked in total"},
         // ---- transport bar
         // The mute button's tooltip while the sound is on.
         {"Silenciar", "Mute"},

@@ -386,7 +386,7 @@ const std::vector<TextPair> &englishTextPairs()
         {"No instalado. Sin él, los MKV y AVI no se pueden reproducir.", "Not installed. Without it, MKV and AVI files can't be played."},
         {"No se pudo leer el archivo:", "Couldn't read the file:"},
         {"No se pudo saber cuánto pide este vídeo: el servidor no declara su tamaño.", "Couldn't tell how much this video needs: the server doesn't declare its size."},
-        {"PIN incorrecto. Si no lo recuerdas, puedes borrarlo desde Ajustes con la contraseña de tu equipo.", "Wrong PIN. If you don't remember it, you can remove it from Settings with your computer's password."},
+        {"PIN incorrecto. Si no lo recuerdas, borra «parental-pin» de NabrioIPTVPlayer en el llavero del sistema y vuelve a abrir la app.", "Wrong PIN. If you don't remember it, delete “parental-pin” of NabrioIPTVPlayer from the system keyring and open the app again."},
         {"Sin resultados", "No results"},
         {"Sin título", "Untitled"},
         {"Terminando de cargar tu catálogo…", "Finishing loading your catalog…"},

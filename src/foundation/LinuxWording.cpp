@@ -19,7 +19,7 @@ const std::vector<TextAdaptation> &linuxTextAdaptations()
         {"Instalado. Se usa automáticamente para MKV, AVI, MPEG-TS y demás formatos que macOS no abre.",
          "Instalado. Se usa automáticamente para MKV, AVI, MPEG-TS y demás formatos que GStreamer no abre."},
         {"PIN incorrecto. Si no lo recuerdas, puedes borrarlo desde Ajustes con la contraseña de tu Mac.",
-         "PIN incorrecto. Si no lo recuerdas, puedes borrarlo desde Ajustes con la contraseña de tu equipo."},
+         "PIN incorrecto. Si no lo recuerdas, borra «parental-pin» de NabrioIPTVPlayer en el llavero del sistema y vuelve a abrir la app."},
         {"macOS no sabe abrir contenedores",
          "GStreamer no sabe abrir contenedores"},
         {"Recomendado. Es el formato nativo de macOS.",

@@ -31,12 +31,18 @@ bool openUrl(const QUrl &url)
 
 std::optional<QString> biometryName()
 {
-    return std::nullopt;
+    if (!services())
+        return std::nullopt;
+    return services()->biometryName();
 }
 
-bool authenticate(const QString &)
+void authenticate(const QString &reason, std::function<void(bool)> done)
 {
-    return false;
+    if (!services()) {
+        done(false);
+        return;
+    }
+    services()->authenticate(reason, std::move(done));
 }
 
 } // namespace Platform

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,16 @@ public:
     virtual std::optional<QString> chooseFile(const QString &title, const QStringList &nameFilters) = 0;
     // Hands the address to the desktop (browser, file manager). False when nothing took it.
     virtual bool openUrl(const QUrl &) { return false; }
+    // The name of the biometric sensor ("Touch ID", "Face ID"); nothing when there is none, as on
+    // Linux desktops.
+    virtual std::optional<QString> biometryName() { return std::nullopt; }
+    // Asks for the biometric check with `reason`; `done` gets the outcome later, on the main thread
+    // (false when the user cancelled or the check failed).
+    virtual void authenticate(const QString &reason, std::function<void(bool)> done)
+    {
+        Q_UNUSED(reason);
+        done(false);
+    }
 };
 
 namespace Platform {
@@ -30,10 +41,10 @@ std::optional<QString> chooseFile(const QString &title, const QStringList &nameF
 // False when no desktop implementation is installed or the desktop refused the address.
 bool openUrl(const QUrl &url);
 
-// There is no biometric sensor support on this platform: always absent.
+// Absent without an installed implementation; the desktop one has no biometric sensor either.
 std::optional<QString> biometryName();
 
-// Biometric authentication is unavailable: always false, so the PIN is typed.
-bool authenticate(const QString &reason);
+// `done` gets false at once without an installed implementation, so the PIN is typed.
+void authenticate(const QString &reason, std::function<void(bool)> done);
 
 } // namespace Platform

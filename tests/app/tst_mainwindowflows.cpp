@@ -440,6 +440,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runs");
         QTest::newRow("right PIN") << "1234" << false << true;
         QTest::newRow("wrong PIN, then cancelled") << "9999" << true << false;
+        // Return with fewer than four digits checks nothing, so no failure shows.
         QTest::newRow("too short") << "123" << true << false;
         QTest::newRow("cancelled") << "" << true << false;
     }
@@ -464,8 +465,10 @@ private Q_SLOTS:
             QTest::keyClick(m_window, Qt::Key_Return);
         }
         if (cancel) {
-            if (!pin.isEmpty())
+            if (pin.size() >= 4)
                 QTRY_VERIFY(item(QStringLiteral("pinWrong")));
+            else if (!pin.isEmpty())
+                QVERIFY(!item(QStringLiteral("pinWrong")));
             QVERIFY(opened("pinPrompt"));
             click(QStringLiteral("pinCancel"));
         }

@@ -145,7 +145,15 @@ private Q_SLOTS:
         QVERIFY(!Platform::openUrl(QUrl(QStringLiteral("https://example.org/"))));
         Platform::setServices(nullptr);
         QCOMPARE(Platform::biometryName(), std::nullopt);
-        QVERIFY(!Platform::authenticate(QStringLiteral("x")));
+        std::optional<bool> outcome;
+        Platform::authenticate(QStringLiteral("x"), [&outcome](bool ok) { outcome = ok; });
+        QCOMPARE(outcome, std::optional<bool>(false));
+        Platform::setServices(std::make_shared<Cancelling>());
+        QCOMPARE(Platform::biometryName(), std::nullopt);
+        outcome.reset();
+        Platform::authenticate(QStringLiteral("x"), [&outcome](bool ok) { outcome = ok; });
+        QCOMPARE(outcome, std::optional<bool>(false));
+        Platform::setServices(nullptr);
     }
 };
 

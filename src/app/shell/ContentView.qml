@@ -188,7 +188,6 @@ Item {
 
     PINPromptView {
         id: pinPrompt
-        model: view.model
         // Whatever closed it: a request still there is cancelled, then a kept action runs once.
         onClosed: {
             if (AppStore.hasPINRequest)

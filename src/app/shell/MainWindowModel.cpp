@@ -2,7 +2,6 @@
 
 #include "app/Application.h"
 #include "app/shell/Navigation.h"
-#include "foundation/Keychain.h"
 #include "foundation/Localized.h"
 #include "foundation/Notifications.h"
 #include "model/AppSection.h"
@@ -194,19 +193,6 @@ void MainWindowModel::closeDetail()
 {
     if (m_store)
         m_store->closeDetail();
-}
-
-bool MainWindowModel::confirmPIN(const QString &pin)
-{
-    if (!m_store || !m_store->pinRequest())
-        return false;
-    const bool digits = pin.size() >= 4 && std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c.isDigit(); });
-    const std::optional<QString> stored = Keychain::get(QString::fromLatin1(Keychain::parentalPinAccount));
-    if (!digits || !stored || *stored != pin)
-        return false;
-    m_store->setPendingPINAction(m_store->pinRequest()->onSuccess);
-    m_store->setPinRequest(std::nullopt);
-    return true;
 }
 
 void MainWindowModel::cancelPIN()

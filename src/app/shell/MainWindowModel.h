@@ -56,9 +56,6 @@ public:
     Q_INVOKABLE void refreshSelected();
     Q_INVOKABLE void toggleTheater();
     Q_INVOKABLE void closeDetail();
-    // The PIN prompt's answer: a right PIN (four digits or more, equal to the stored one) keeps the
-    // request's action for when the prompt has gone and clears the request; false otherwise.
-    Q_INVOKABLE bool confirmPIN(const QString &pin);
     Q_INVOKABLE void cancelPIN();
     // Once the prompt has gone: takes the kept action, clears it, then runs it. Runs it only once.
     Q_INVOKABLE void runPendingPINAction();
