@@ -29,6 +29,8 @@ class CarouselModel : public QObject
     Q_PROPERTY(bool encima READ encima WRITE setEncima NOTIFY encimaChanged)
     // Arrows and dots show only with two slides or more.
     Q_PROPERTY(bool showsControls READ showsControls NOTIFY slidesChanged)
+    // Each slide's ficha.id: the banners' identity, so that a slide with another title gets a new banner.
+    Q_PROPERTY(QStringList ids READ ids NOTIFY slidesChanged)
     // The dots' tooltips: each slide's title.
     Q_PROPERTY(QStringList names READ names NOTIFY slidesChanged)
 
@@ -52,6 +54,7 @@ public:
     void setEncima(bool encima);
     bool showsControls() const { return m_slides.size() >= 2; }
     QStringList names() const;
+    QStringList ids() const { return m_ids; }
 
     // Moves by a signed step, wrapping around both ends.
     Q_INVOKABLE void move(int step);

@@ -31,10 +31,10 @@ Item {
         id: hover
     }
 
-    // One slot per slide; only the slide shown and the one fading out hold a banner, made
-    // afresh each time its slide comes back.
+    // One slot per slide, keyed by the slides' titles; only the slide shown and the one fading
+    // out hold a banner, made afresh each time its slide comes back.
     Repeater {
-        model: carouselState.count
+        model: carouselState.ids
         delegate: Item {
             id: slot
 
