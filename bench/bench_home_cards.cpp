@@ -110,15 +110,15 @@ struct Fling
     std::vector<double> frames;
 };
 
-// Flings the row's list to its end and back, recording how long each frame takes from the
-// start of its synchronisation to the swap.
+// Flings the row's list to its end and back, recording how long each frame takes from the end
+// of its animations (before the lists lay out and build cards) to the swap.
 Fling fling(QQuickWindow &window, QQuickItem *list)
 {
     Fling result;
     QElapsedTimer clock;
     clock.start();
     qint64 started = -1;
-    auto begin = QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] { started = clock.nsecsElapsed(); }, Qt::DirectConnection);
+    auto begin = QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] { started = clock.nsecsElapsed(); }, Qt::DirectConnection);
     auto end = QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
         if (started >= 0)
             result.frames.push_back((clock.nsecsElapsed() - started) / 1e6);
@@ -224,15 +224,15 @@ int main(int argc, char **argv)
     while (settle.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    std::printf("Home rows, flung to the end and back twice (%s)\n", qPrintable(window.rendererInterface()
-            ? QString::number(int(window.rendererInterface()->graphicsApi())) + QStringLiteral(" graphics API")
-            : QStringLiteral("?")));
+    const bool software = window.rendererInterface() && window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    std::printf("Home rows, flung to the end and back twice, offscreen (%s renderer)\n", software ? "software" : "hardware");
     QQuickItem *posters = findItem(findItem(root, QStringLiteral("posterRow")), QStringLiteral("cards"));
     QQuickItem *wides = findItem(findItem(root, QStringLiteral("wideRow")), QStringLiteral("cards"));
     const int postersAtStart = root->property("postersMade").toInt();
     const int widesAtStart = root->property("widesMade").toInt();
     std::printf("  cards built before scrolling: %d posters, %d wide\n", postersAtStart, widesAtStart);
     const Fling posterFling = fling(window, posters);
+    std::printf("  (cards built counts every card made: those that leave the list's cache are made again coming back)\n");
     report("40 poster cards", posterFling, root->property("postersMade").toInt(), 40);
     const Fling wideFling = fling(window, wides);
     report("16 wide cards", wideFling, root->property("widesMade").toInt(), 16);
