@@ -1,6 +1,7 @@
 // Qt Quick Tests of the module's components: every tests/app/qml/tst_*.qml file.
 #include "PanelSamples.h"
 #include "GuideTestHooks.h"
+#include "HomeTestHooks.h"
 #include "QmlTestHooks.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
@@ -35,6 +36,7 @@ public Q_SLOTS:
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHooks", m_hooks.get());
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "PanelSamples", m_samples.get());
         qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestGuide", m_guide.get());
+        qmlRegisterSingletonInstance("NabrioTest", 1, 0, "TestHome", &m_home);
     }
     void cleanupTestCase()
     {
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<QmlTestHooks> m_hooks;
     std::unique_ptr<PanelSamples> m_samples;
     std::unique_ptr<GuideTestHooks> m_guide;
+    HomeTestHooks m_home;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(nabrio_qml, Setup)

@@ -9,6 +9,7 @@ Item {
     property real valor: 0
     property real cornerRadius: 0
     property real frameHeight: 3
+    property color trackColor: Qt.rgba(0, 0, 0, 0.5)
 
     implicitHeight: 3
     height: 3
@@ -20,7 +21,7 @@ Item {
         width: bar.width
         height: Math.max(bar.frameHeight, bar.height)
         radius: bar.cornerRadius
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: bar.trackColor
     }
 
     Item {

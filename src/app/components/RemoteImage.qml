@@ -19,6 +19,8 @@ Item {
     // The fallback symbol's tint and size (always-dark views such as the audio-only stage).
     property color symbolColor: Colors.tertiary
     property real symbolSize: 22
+    // Blur radius of the picture in points (a soft backdrop); 0 for none.
+    property real blur: 0
 
     readonly property alias controller: controller
 
@@ -37,6 +39,7 @@ Item {
         fill: root.fill
         insets: root.insets
         radius: root.radius
+        blur: root.blur
     }
 
     BusyIndicator {

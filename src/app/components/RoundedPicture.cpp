@@ -1,9 +1,11 @@
 #include "RoundedPicture.h"
 
 #include "RemoteImageController.h"
+#include "SoftPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 
 RoundedPicture::RoundedPicture(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -17,6 +19,7 @@ void RoundedPicture::setAddress(const QUrl &address)
         return;
     m_address = address;
     m_image = address.isEmpty() ? QImage() : RemoteImageController::pictureInMemory(address);
+    m_soft = QImage();
     Q_EMIT addressChanged();
     update();
 }
@@ -36,6 +39,16 @@ void RoundedPicture::setRadius(qreal radius)
         return;
     m_radius = radius;
     Q_EMIT radiusChanged();
+    update();
+}
+
+void RoundedPicture::setBlur(qreal blur)
+{
+    if (qFuzzyCompare(m_blur, blur))
+        return;
+    m_blur = blur;
+    m_soft = QImage();
+    Q_EMIT blurChanged();
     update();
 }
 
@@ -74,5 +87,16 @@ void RoundedPicture::paint(QPainter *painter)
         inner.addRect(frame);
         return inner;
     }()));
-    painter->drawImage(target, m_image);
+    if (m_blur <= 0) {
+        painter->drawImage(target, m_image);
+        return;
+    }
+    // Blurred once per size, in device pixels, then drawn stretched.
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (target.size() * scale).toSize();
+    if (m_soft.isNull() || m_softSize != pixels) {
+        m_soft = SoftPicture::blurred(m_image, pixels, m_blur * scale);
+        m_softSize = pixels;
+    }
+    painter->drawImage(target, m_soft);
 }

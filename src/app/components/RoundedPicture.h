@@ -18,6 +18,8 @@ class RoundedPicture : public QQuickPaintedItem
     // Space kept free on every edge around the picture.
     Q_PROPERTY(qreal insets READ insets WRITE setInsets NOTIFY insetsChanged)
     Q_PROPERTY(bool hasPicture READ hasPicture NOTIFY addressChanged)
+    // Blur radius in points; 0 draws the picture sharp.
+    Q_PROPERTY(qreal blur READ blur WRITE setBlur NOTIFY blurChanged)
 public:
     explicit RoundedPicture(QQuickItem *parent = nullptr);
 
@@ -30,6 +32,8 @@ public:
     qreal insets() const { return m_insets; }
     void setInsets(qreal insets);
     bool hasPicture() const { return !m_image.isNull(); }
+    qreal blur() const { return m_blur; }
+    void setBlur(qreal blur);
 
     // Where the picture goes in `frame`, its aspect ratio kept.
     static QRectF placement(const QSizeF &picture, const QRectF &frame, bool fill);
@@ -41,6 +45,7 @@ Q_SIGNALS:
     void fillChanged();
     void radiusChanged();
     void insetsChanged();
+    void blurChanged();
 
 private:
     QUrl m_address;
@@ -48,4 +53,8 @@ private:
     bool m_fill = false;
     qreal m_radius = 0;
     qreal m_insets = 0;
+    qreal m_blur = 0;
+    // The blurred picture and the target size it was made for.
+    QImage m_soft;
+    QSize m_softSize;
 };
