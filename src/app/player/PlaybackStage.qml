@@ -79,7 +79,7 @@ Rectangle {
                 RadioStage {
                     objectName: "stageRadio"
                     anchors.fill: parent
-                    anchors.bottomMargin: model.showsPlatformStrip ? 56 : 0
+                    anchors.bottomMargin: model.showsPlatformStrip ? 56 + (model.controlsShown && model.showsTransportBar ? bar.height : 0) : 0
                     title: model.title
                     logo: model.logo
                     stats: model.stats
@@ -87,10 +87,13 @@ Rectangle {
                     compact: stage.config.compact
                 }
 
+                // Pinned to the bottom; lifted above the transport bar while that shows, so that
+                // neither covers the other.
                 Loader {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
+                    anchors.bottomMargin: model.controlsShown && model.showsTransportBar ? bar.height : 0
                     height: 56
                     active: model.showsPlatformStrip
                     sourceComponent: AVPlayerContainer {
@@ -111,17 +114,8 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton
-                    onClicked: singleClick.restart()
-                    onDoubleClicked: {
-                        singleClick.stop()
-                        model.doubleClickPicture()
-                    }
-
-                    Timer {
-                        id: singleClick
-                        interval: Qt.styleHints.mouseDoubleClickInterval
-                        onTriggered: model.clickPicture()
-                    }
+                    onClicked: model.pictureClicked()
+                    onDoubleClicked: model.pictureDoubleClicked()
                 }
 
                 StageScrim {
@@ -161,11 +155,17 @@ Rectangle {
                 onSwitchFormat: model.hasSwitchFormat ? function() { model.switchFormat() } : null
             }
 
-            Rectangle {
+            Item {
                 objectName: "stageFailure"
                 anchors.fill: parent
                 visible: model.failed
-                color: "#eb1c1c1e"
+
+                // The regular material: the window's own background, nearly opaque.
+                Rectangle {
+                    anchors.fill: parent
+                    color: Colors.windowBackground
+                    opacity: 0.94
+                }
 
                 FailureView {
                     objectName: "stageFailureView"
@@ -194,7 +194,7 @@ Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: model.waitingText
                         textFormat: Text.PlainText
-                        color: "#99ffffff"
+                        color: Colors.secondary
                         font.pixelSize: 11
                     }
                 }
@@ -302,7 +302,7 @@ Rectangle {
                 opacity: model.showsBufferingBadge ? 1 : 0
                 buffered: model.badgeBuffered
                 showsBuffer: model.badgeShowsBuffer
-                Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                Behavior on opacity { NumberAnimation { duration: 200; easing: QuickFade.easing } }
             }
 
             NextEpisodePrompt {
@@ -319,8 +319,8 @@ Rectangle {
                 window: model.lead
                 onPlayNow: model.playNextNow()
                 onCancel: model.cancelNext()
-                Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
-                Behavior on anchors.bottomMargin { NumberAnimation { duration: 300; easing.type: Easing.OutQuad } }
+                Behavior on opacity { NumberAnimation { duration: 300; easing: QuickFade.easing } }
+                Behavior on anchors.bottomMargin { NumberAnimation { duration: 300; easing: QuickFade.easing } }
             }
 
             NerdStatsBox {
@@ -336,7 +336,7 @@ Rectangle {
                 Behavior on opacity { NumberAnimation { duration: QuickFade.duration; easing: QuickFade.easing } }
             }
 
-            Rectangle {
+            Item {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
@@ -344,7 +344,12 @@ Rectangle {
                 anchors.bottomMargin: 44
                 width: 240
                 visible: model.showsCompactInspector
-                color: "#eb1c1c1e"
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Colors.windowBackground
+                    opacity: 0.94
+                }
 
                 StreamInspector {
                     anchors.fill: parent

@@ -16,7 +16,9 @@
 #include "playback/VLCVideoSurface.h"
 #include "store/AppStore.h"
 
+#include <QGuiApplication>
 #include <QJSValue>
+#include <QStyleHints>
 
 namespace {
 
@@ -46,10 +48,14 @@ StageModel::StageModel(QObject *parent)
     });
     connect(m_overlay.get(), &StageOverlayState::awakeChanged, this, &StageModel::changed);
     connect(&PictureInPicture::shared(), &PictureInPicture::activePlayerChanged, this, &StageModel::changed);
+    m_singleClick.setSingleShot(true);
+    connect(&m_singleClick, &QTimer::timeout, this, &StageModel::clickPicture);
 }
 
 StageModel::~StageModel()
 {
+    // Leaving still reports the last progress to the store; the view is going and hears nothing.
+    blockSignals(true);
     leave();
 }
 
@@ -597,6 +603,17 @@ void StageModel::togglePlayback()
 void StageModel::wakeControls()
 {
     m_overlay->clicked();
+}
+
+void StageModel::pictureClicked()
+{
+    m_singleClick.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void StageModel::pictureDoubleClicked()
+{
+    m_singleClick.stop();
+    doubleClickPicture();
 }
 
 void StageModel::clickPicture()

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -253,8 +254,11 @@ public:
 
     // Actions of the composition.
     Q_INVOKABLE void togglePlayback();
-    Q_INVOKABLE void clickPicture();
-    Q_INVOKABLE void doubleClickPicture();
+    // The picture's clicks: a single click acts once a double click is ruled out.
+    Q_INVOKABLE void pictureClicked();
+    Q_INVOKABLE void pictureDoubleClicked();
+    void clickPicture();
+    void doubleClickPicture();
     Q_INVOKABLE void centerPlayPause();
     Q_INVOKABLE void centerSkip(double seconds);
     Q_INVOKABLE void seekTo(double seconds);
@@ -314,4 +318,5 @@ private:
     bool m_started = false;
     bool m_nextCancelled = false;
     bool m_lastIsPlaying = false;
+    QTimer m_singleClick;
 };
