@@ -57,21 +57,21 @@ public:
     // Plays the request with `userAgent`.
     virtual void load(const PlaybackRequest &request, bool autoplay = true) = 0;
     // Starts the current request again, playing at once.
-    virtual void retry() = 0;
+    Q_INVOKABLE virtual void retry() = 0;
     // Reports progress one last time, ends playback and forgets the request.
-    virtual void stop() = 0;
-    virtual void seek(double seconds) = 0;
+    Q_INVOKABLE virtual void stop() = 0;
+    Q_INVOKABLE virtual void seek(double seconds) = 0;
     virtual void setVolume(double volume) = 0;
     // Sets the flag; on the platform engine its player's own flag follows at once.
     virtual void setMuted(bool muted) = 0;
     // Makes the engine's sound match the volume and the flag.
-    virtual void applyVolume() = 0;
-    virtual void goLive() = 0;
-    virtual void selectAudio(int id) = 0;
+    Q_INVOKABLE virtual void applyVolume() = 0;
+    Q_INVOKABLE virtual void goLive() = 0;
+    Q_INVOKABLE virtual void selectAudio(int id) = 0;
     // -1 switches subtitles off.
-    virtual void selectSubtitle(int id) = 0;
+    Q_INVOKABLE virtual void selectSubtitle(int id) = 0;
     // Pauses the engine's player when it plays, else plays it.
-    virtual void togglePlayback() = 0;
+    Q_INVOKABLE virtual void togglePlayback() = 0;
 
 Q_SIGNALS:
     void stateChanged();

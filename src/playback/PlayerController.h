@@ -82,10 +82,10 @@ public:
     // Plays the request with `userAgent`, unless the same address is already loading or playing.
     void load(const PlaybackRequest &request, bool autoplay = true) override { load(request, userAgent, autoplay); }
     // The same with another user agent for this load's requests.
-    void load(const PlaybackRequest &request, const QString &userAgent, bool autoplay = true);
+    Q_INVOKABLE void load(const PlaybackRequest &request, const QString &userAgent, bool autoplay = true);
     // Starts the current request again, playing at once; its resume position applies again.
     void retry() override { retry(userAgent); }
-    void retry(const QString &userAgent);
+    Q_INVOKABLE void retry(const QString &userAgent);
     // Reports progress one last time, ends playback and forgets the request.
     void stop() override;
 

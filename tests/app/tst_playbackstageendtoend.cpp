@@ -479,6 +479,13 @@ private Q_SLOTS:
         model()->loadSubtitleFile();
         QCOMPARE(int(model()->subtitleTracks().size()), before);
 
+        // Nor does a file that cannot be read.
+        m_chooser->answer = folder.filePath(QStringLiteral("no-existe.srt"));
+        model()->loadSubtitleFile();
+        QTest::qWait(1500);
+        QCOMPARE(int(model()->subtitleTracks().size()), before);
+        QVERIFY(model()->isPlaying());
+
         m_chooser->answer = path;
         model()->loadSubtitleFile();
         QTRY_VERIFY_WITH_TIMEOUT(model()->subtitleTracks().size() > before && model()->currentSubtitle() >= 0, 8000);
