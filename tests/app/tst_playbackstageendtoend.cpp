@@ -5,6 +5,7 @@
 // real X window, so the screenshots carry the video.
 #include "StageModel.h"
 
+#include "LiveHls.h"
 #include "ManualTimers.h"
 #include "MediaFixtures.h"
 #include "PlaybackMedia.h"
@@ -104,6 +105,7 @@ class PlaybackStageEndToEndTest : public QObject
     PlaybackMedia &media = PlaybackMedia::shared();
     MediaFixtures m_ownMedia;
     QTemporaryDir m_folder;
+    LiveHls m_live;
     TestServer m_server;
     std::shared_ptr<ScriptedChooser> m_chooser = std::make_shared<ScriptedChooser>();
     int m_frames = 0;
@@ -207,6 +209,8 @@ private Q_SLOTS:
                                                   QStringLiteral("-movflags"), QStringLiteral("+faststart"), radio });
         QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
         m_server.serveFile(QStringLiteral("/radio.m4a"), radio, "audio/mp4");
+        QVERIFY(m_live.isValid());
+        m_live.install(m_server);
         m_server.serveFile(QStringLiteral("/undecodable.mkv"), m_ownMedia.undecodableVideoMkv(), "video/x-matroska");
     }
 
@@ -234,7 +238,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("compact");
         for (const char *engine : { "avkit", "vlc" }) {
-            for (const char *clip : { "mp4", "ts", "hls" }) {
+            for (const char *clip : { "mp4", "ts", "hls", "live" }) {
                 for (bool compact : { false, true })
                     QTest::addRow("%s %s %s", engine, clip, compact ? "compact" : "full") << engine << clip << compact;
             }
@@ -246,14 +250,28 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         QFETCH(QString, clip);
         QFETCH(bool, compact);
-        const QUrl url = clip == QLatin1String("mp4") ? media.mp4() : clip == QLatin1String("ts") ? media.ts() : media.hlsVod();
-        QVERIFY(open(engine, request(url), compact, compact ? QSize(480, 270) : QSize(960, 540)));
+        const bool live = clip == QLatin1String("live");
+        const QUrl url = clip == QLatin1String("mp4") ? media.mp4()
+            : clip == QLatin1String("ts")             ? media.ts()
+            : live                                    ? m_server.url(QStringLiteral("/live/index.m3u8"))
+                                                      : media.hlsVod();
+        PlaybackRequest r = request(url);
+        r.isLive = live;
+        r.kind = live ? MediaKind::live : MediaKind::movie;
+        QVERIFY(open(engine, r, compact, compact ? QSize(480, 270) : QSize(960, 540)));
         QTRY_VERIFY_WITH_TIMEOUT(model()->playingState() && model()->isPlaying(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(frames() > 25, 15000);
         QCOMPARE(model()->engineLabel(), engine == QLatin1String("vlc") ? QStringLiteral("VLC") : QStringLiteral("GStreamer"));
         QQuickItem *center = named("stageCenter");
         QVERIFY(center);
         QCOMPARE(center->isVisible(), true); // a compact stage in the single layout keeps its centre buttons
+        // Skips need a known duration: never live, always for MP4 and HLS on demand (libVLC knows no
+        // duration of a transport stream).
+        if (live)
+            QVERIFY(!model()->canSkip());
+        else if (clip != QLatin1String("ts"))
+            QTRY_VERIFY(model()->canSkip());
+        QCOMPARE(model()->loadingTarget(), live ? 2.0 : 10.0);
     }
 
     // The long clip of a stored playlist, resumed near its end: progress reaches the history and its
