@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -29,6 +30,9 @@ class EngineController : public QObject
 public:
     enum class State { idle, loading, playing, failed };
     Q_ENUM(State)
+
+    // Milliseconds on a monotonic clock: the time line of the engine's measures.
+    using Clock = std::function<qint64()>;
 
     using QObject::QObject;
 
@@ -70,6 +74,8 @@ public:
     Q_INVOKABLE virtual void selectAudio(int id) = 0;
     // -1 switches subtitles off.
     Q_INVOKABLE virtual void selectSubtitle(int id) = 0;
+    // Tests drive the measures on a clock of their own; none restores the steady clock.
+    virtual void setClock(Clock clock) = 0;
     // Pauses the engine's player when it plays, else plays it.
     Q_INVOKABLE virtual void togglePlayback() = 0;
 

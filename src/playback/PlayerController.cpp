@@ -51,6 +51,7 @@ PlayerController::PlayerController(PlayerBackend *player, QObject *parent)
     , m_player(player)
 {
     m_player->setParent(this);
+    setClock(nullptr);
     m_volume = m_player->volume();
     m_muted = m_player->isMuted();
     observeMeasurements();

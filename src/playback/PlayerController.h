@@ -54,8 +54,6 @@ public:
     int loadingProbeIntervalMs = 300; // the buffer is sampled this often while loading
     double resolverTimeoutSeconds = 8;
     StreamProbe::Timeouts probeTimeouts;
-    // The wall clock of the fluidity measure.
-    std::function<PlaybackQuality::Clock::time_point()> clock = &PlaybackQuality::Clock::now;
 
     State state() const override { return m_state; }
     double position() const override { return m_position; }
@@ -110,6 +108,8 @@ public:
     Q_INVOKABLE void toggleMute();
     // Pauses the player when it plays, else plays it.
     void togglePlayback() override;
+    // The wall clock of the fluidity measure.
+    void setClock(Clock clock) override;
 
 Q_SIGNALS:
     void seekableChanged();
@@ -160,6 +160,7 @@ private:
     void setErrorContext(const std::optional<PlaybackErrorContext> &context);
 
     PlayerBackend *m_player = nullptr;
+    Clock m_clock;
 
     State m_state = State::idle;
     double m_position = 0;

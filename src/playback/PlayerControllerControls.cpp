@@ -134,6 +134,13 @@ void PlayerController::applyVolume()
         m_player->setMuted(m_muted);
 }
 
+void PlayerController::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(PlaybackQuality::Clock::now().time_since_epoch()).count());
+    });
+}
+
 void PlayerController::togglePlayback()
 {
     if (m_player->isPlaying())

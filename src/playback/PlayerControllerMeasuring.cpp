@@ -70,7 +70,7 @@ void PlayerController::sampleStatistics(double seconds)
 
 void PlayerController::measureFluidity()
 {
-    if (const std::optional<double> rate = m_fluidity.sample(clock(), m_position, m_isPlaying)) {
+    if (const std::optional<double> rate = m_fluidity.sample(PlaybackQuality::Clock::time_point(std::chrono::milliseconds(m_clock())), m_position, m_isPlaying)) {
         StreamStats stats = m_stats;
         stats.playbackRate = *rate;
         setStats(stats);

@@ -67,8 +67,6 @@ public:
     enum class LoadPhase { connecting = 0, receiving = 1, decoding = 2 };
     Q_ENUM(LoadPhase)
 
-    // Milliseconds on a monotonic clock.
-    using Clock = std::function<qint64()>;
 
     // Plays through libVLC, on the shared library object.
     explicit VLCController(QObject *parent = nullptr);
@@ -128,7 +126,7 @@ public:
     void tick();
     // Tests drive the poll themselves and set the clock.
     void setPollingEnabled(bool enabled);
-    void setClock(Clock clock);
+    void setClock(Clock clock) override;
     void setServices(VLCControllerServices services);
 
 Q_SIGNALS:

@@ -116,7 +116,7 @@ private Q_SLOTS:
         StreamResolver::memory().clear();
         fake = new FakePlayerBackend;
         controller = std::make_unique<PlayerController>(fake);
-        controller->clock = [this] { return now; };
+        controller->setClock([this] { return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()); });
         controller->formatInspectionDelayMs = 0;
         controller->loadingProbeIntervalMs = 10;
         controller->probeTimeouts = { 3000ms, 4000ms };
