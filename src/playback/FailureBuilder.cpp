@@ -124,6 +124,17 @@ std::optional<Explanation> byStatus(int status, const PlaybackRequest &request, 
     return std::nullopt;
 }
 
+// The server answered success but sent nothing: neither engine has anything to play.
+Explanation emptyAnswer(int status, const PlaybackRequest &request)
+{
+    return { L("El servidor respondió sin datos"),
+        L("Respuesta") + QLatin1Char(' ') + number(status) + QStringLiteral(". ")
+            + L("La dirección existe, pero el servidor no envió ni un byte del vídeo: el canal no está emitiendo o tu cuenta no tiene acceso a él."),
+        { L("Inténtalo de nuevo en unos minutos."), L("Prueba otro canal para descartar que sea solo ese stream."),
+            L("Actualiza el catálogo con Ctrl+R.") },
+        request.isLive };
+}
+
 Explanation network(const ProbeResult &probe, const PlaybackRequest &request)
 {
     QStringList suggestions;
@@ -170,6 +181,8 @@ Explanation explain(const PlaybackRequest &request, const PlaybackErrorContext &
         return generic(request, context, liveFormat);
     if (probe->transportCode == -1200)
         return certificate(request, triedInsecure);
+    if (probe->statusCode && probe->emptyBody)
+        return emptyAnswer(*probe->statusCode, request);
     if (probe->statusCode) {
         if (auto explained = byStatus(*probe->statusCode, request, liveFormat, engine))
             return *explained;

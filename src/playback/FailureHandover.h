@@ -36,6 +36,11 @@ bool looksLikeWebPage(const std::optional<QString> &contentType);
 
 // After the probe: the server does deliver something that is not a web page, so the platform
 // engine is the one that cannot play it and libVLC should try.
+// An empty success answer is no stream either: nothing is handed over.
 bool handOverAfterProbe(const ProbeResult &probe, bool canHandOver);
+
+// GStreamer's type finder found no data to look at: a format error that may be an empty answer,
+// which only the probe tells apart.
+bool mayBeEmptyAnswer(const PlaybackErrorContext &context);
 
 } // namespace FailureHandover

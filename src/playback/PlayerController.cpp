@@ -47,10 +47,11 @@ PlayerController::PlayerController(QObject *parent)
 }
 
 PlayerController::PlayerController(PlayerBackend *player, QObject *parent)
-    : QObject(parent)
+    : EngineController(parent)
     , m_player(player)
 {
     m_player->setParent(this);
+    setClock(nullptr);
     m_volume = m_player->volume();
     m_muted = m_player->isMuted();
     observeMeasurements();
@@ -146,8 +147,8 @@ void PlayerController::retry(const QString &userAgent)
 
 void PlayerController::stop()
 {
-    if (m_currentRequest && !m_currentRequest->isLive && m_duration > 60 && m_position > 5 && onProgress)
-        onProgress(*m_currentRequest, m_position, m_duration);
+    if (m_currentRequest && !m_currentRequest->isLive && m_duration > 60 && m_position > 5)
+        Q_EMIT progressed(*m_currentRequest, m_position, m_duration);
     teardown();
     m_player->close();
     m_itemRequest.reset();
@@ -206,8 +207,8 @@ void PlayerController::tick(double seconds)
         stats.isAudioOnly = true;
         setStats(stats);
     }
-    if (m_tickCount % 5 == 0 && !request.isLive && m_duration > 60 && seconds > 5 && onProgress)
-        onProgress(request, seconds, m_duration);
+    if (m_tickCount % 5 == 0 && !request.isLive && m_duration > 60 && seconds > 5)
+        Q_EMIT progressed(request, seconds, m_duration);
     // The engine does not always announce the end of an on-demand title; reaching its
     // duration is the end as well.
     if (!request.isLive && m_duration > 0 && seconds >= m_duration - 0.001)
@@ -225,8 +226,7 @@ void PlayerController::reportEnd()
     if (m_endReported || !m_itemRequest)
         return;
     m_endReported = true;
-    if (onEnded)
-        onEnded();
+    Q_EMIT ended();
 }
 
 void PlayerController::loadVariants(const QString &masterPlaylist)
@@ -306,7 +306,7 @@ void PlayerController::setNotice(const std::optional<QString> &notice)
     Q_EMIT noticeChanged();
 }
 
-void PlayerController::setMuted(bool muted)
+void PlayerController::publishMuted(bool muted)
 {
     if (m_muted == muted)
         return;

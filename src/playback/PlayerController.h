@@ -7,6 +7,7 @@
 #include "model/StreamStats.h"
 #include "model/StreamVariant.h"
 #include "model/TrackMenu.h"
+#include "playback/EngineController.h"
 #include "playback/PlaybackQuality.h"
 #include "playback/PlayerBackend.h"
 #include "playback/StreamProbe.h"
@@ -26,23 +27,15 @@ class FailureDiagnosis;
 // Plays one PlaybackRequest at a time through the platform player (GStreamer) and publishes
 // what the player screens show. Lives on the main thread; every change of a published value
 // is announced by its signal, and only when the value really changed.
-class PlayerController : public QObject
+class PlayerController : public EngineController
 {
     Q_OBJECT
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(double position READ position NOTIFY positionChanged)
-    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
-    Q_PROPERTY(bool isBuffering READ isBuffering NOTIFY isBufferingChanged)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
-    Q_PROPERTY(bool muted READ muted NOTIFY mutedChanged)
     Q_PROPERTY(double seekableStart READ seekableStart NOTIFY seekableChanged)
     Q_PROPERTY(double seekableEnd READ seekableEnd NOTIFY seekableChanged)
     Q_PROPERTY(QString variantLabel READ variantLabel NOTIFY variantsChanged)
 
 public:
-    enum class State { idle, loading, playing, failed };
-    Q_ENUM(State)
+    using State = EngineController::State;
 
     // On GStreamer.
     explicit PlayerController(QObject *parent = nullptr);
@@ -50,13 +43,8 @@ public:
     explicit PlayerController(PlayerBackend *player, QObject *parent = nullptr);
     ~PlayerController() override;
 
-    // Configuration, set by the owner before load().
-    std::function<void()> onEnded;
-    std::function<void(const PlaybackRequest &request, double position, double duration)> onProgress;
-    std::function<void()> onNeedsVLC;
-    QString userAgentForProbe = QStringLiteral("VLC/3.0.20 LibVLC/3.0.20");
-    double vodBufferSeconds = 30;
-    LiveFormat currentLiveFormat = LiveFormat::hls;
+    // Configuration, set by the owner before load(), beyond the engine face's user agent (which also
+    // reaches the probes of the failure paths), buffer and live format.
     // Off unless the owner passes on the user's consent: a retry over http sends the stream's
     // address, credentials included, unencrypted.
     bool allowInsecureFallback = false;
@@ -66,21 +54,19 @@ public:
     int loadingProbeIntervalMs = 300; // the buffer is sampled this often while loading
     double resolverTimeoutSeconds = 8;
     StreamProbe::Timeouts probeTimeouts;
-    // The wall clock of the fluidity measure.
-    std::function<PlaybackQuality::Clock::time_point()> clock = &PlaybackQuality::Clock::now;
 
-    State state() const { return m_state; }
-    double position() const { return m_position; }
-    const TrackMenu &tracks() const { return m_tracks; }
-    double duration() const { return m_duration; }
-    const StreamStats &stats() const { return m_stats; }
-    const std::optional<PlaybackFailure> &failure() const { return m_failure; }
-    const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
-    bool isPlaying() const { return m_isPlaying; }
-    const std::optional<QString> &notice() const { return m_notice; }
-    double volume() const { return m_volume; }
-    bool muted() const { return m_muted; }
-    bool isBuffering() const { return m_isBuffering; }
+    State state() const override { return m_state; }
+    double position() const override { return m_position; }
+    const TrackMenu &tracks() const override { return m_tracks; }
+    double duration() const override { return m_duration; }
+    const StreamStats &stats() const override { return m_stats; }
+    const std::optional<PlaybackFailure> &failure() const override { return m_failure; }
+    const std::optional<PlaybackRequest> &currentRequest() const override { return m_currentRequest; }
+    bool isPlaying() const override { return m_isPlaying; }
+    const std::optional<QString> &notice() const override { return m_notice; }
+    double volume() const override { return m_volume; }
+    bool muted() const override { return m_muted; }
+    bool isBuffering() const override { return m_isBuffering; }
     double seekableStart() const { return m_seekableStart; }
     double seekableEnd() const { return m_seekableEnd; }
     const QList<StreamVariant> &variants() const { return m_variants; }
@@ -91,43 +77,41 @@ public:
     // The one player of this controller: the video hosts show it, the stage plays and pauses it.
     PlayerBackend *player() const { return m_player; }
 
-    // Plays the request, unless the same address is already loading or playing.
+    // Plays the request with `userAgent`, unless the same address is already loading or playing.
+    void load(const PlaybackRequest &request, bool autoplay = true) override { load(request, userAgent, autoplay); }
+    // The same with another user agent for this load's requests.
     Q_INVOKABLE void load(const PlaybackRequest &request, const QString &userAgent, bool autoplay = true);
     // Starts the current request again, playing at once; its resume position applies again.
+    void retry() override { retry(userAgent); }
     Q_INVOKABLE void retry(const QString &userAgent);
     // Reports progress one last time, ends playback and forgets the request.
-    Q_INVOKABLE void stop();
+    void stop() override;
 
     // Rebuilds the track menu from what the player reports; publishes it when it changed.
     Q_INVOKABLE void refreshTracks();
-    Q_INVOKABLE void selectAudio(int index);
+    void selectAudio(int index) override;
     // -1 switches subtitles off.
-    Q_INVOKABLE void selectSubtitle(int index);
+    void selectSubtitle(int index) override;
     // None means automatic: no cap on the bit rate.
     void selectVariant(const std::optional<StreamVariant> &variant);
     QString variantLabel() const;
 
-    Q_INVOKABLE void seek(double target);
+    void seek(double target) override;
     // The seekable range when it is longer than 30 s.
-    std::optional<std::pair<double, double>> liveWindow() const;
-    bool atLiveEdge() const;
-    Q_INVOKABLE void goLive();
-    void setVolume(double value);
+    std::optional<std::pair<double, double>> liveWindow() const override;
+    bool atLiveEdge() const override;
+    void goLive() override;
+    void setVolume(double value) override;
+    // Also sets the player's own mute flag when it differs.
+    void setMuted(bool muted) override;
+    void applyVolume() override;
     Q_INVOKABLE void toggleMute();
+    // Pauses the player when it plays, else plays it.
+    void togglePlayback() override;
+    // The wall clock of the fluidity measure.
+    void setClock(Clock clock) override;
 
 Q_SIGNALS:
-    void stateChanged();
-    void positionChanged();
-    void tracksChanged();
-    void durationChanged();
-    void statsChanged();
-    void failureChanged();
-    void currentRequestChanged();
-    void isPlayingChanged();
-    void noticeChanged();
-    void volumeChanged();
-    void mutedChanged();
-    void isBufferingChanged();
     void seekableChanged();
     void variantsChanged();
     void chosenVariantChanged();
@@ -168,7 +152,7 @@ private:
     void setCurrentRequest(const std::optional<PlaybackRequest> &request);
     void setIsPlaying(bool playing);
     void setNotice(const std::optional<QString> &notice);
-    void setMuted(bool muted);
+    void publishMuted(bool muted);
     void setIsBuffering(bool buffering);
     void setSeekable(double start, double end);
     void setVariants(const QList<StreamVariant> &variants);
@@ -176,6 +160,7 @@ private:
     void setErrorContext(const std::optional<PlaybackErrorContext> &context);
 
     PlayerBackend *m_player = nullptr;
+    Clock m_clock;
 
     State m_state = State::idle;
     double m_position = 0;

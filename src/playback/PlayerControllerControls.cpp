@@ -110,7 +110,7 @@ void PlayerController::setVolume(double value)
     }
     m_player->setVolume(float(v));
     if (v > 0 && m_muted) {
-        setMuted(false);
+        publishMuted(false);
         if (m_player->isMuted())
             m_player->setMuted(false);
     }
@@ -119,6 +119,32 @@ void PlayerController::setVolume(double value)
 void PlayerController::toggleMute()
 {
     setMuted(!m_muted);
+}
+
+void PlayerController::setMuted(bool muted)
+{
+    publishMuted(muted);
+    if (m_player->isMuted() != muted)
+        m_player->setMuted(muted);
+}
+
+void PlayerController::applyVolume()
+{
     if (m_player->isMuted() != m_muted)
         m_player->setMuted(m_muted);
+}
+
+void PlayerController::setClock(Clock clock)
+{
+    m_clock = clock ? std::move(clock) : Clock([] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(PlaybackQuality::Clock::now().time_since_epoch()).count());
+    });
+}
+
+void PlayerController::togglePlayback()
+{
+    if (m_player->isPlaying())
+        m_player->pause();
+    else
+        m_player->play();
 }

@@ -8,6 +8,8 @@
 #include "playback/StreamFormats.h"
 #include "playback/StreamMeasurements.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,7 +70,7 @@ void PlayerController::sampleStatistics(double seconds)
 
 void PlayerController::measureFluidity()
 {
-    if (const std::optional<double> rate = m_fluidity.sample(clock(), m_position, m_isPlaying)) {
+    if (const std::optional<double> rate = m_fluidity.sample(PlaybackQuality::Clock::time_point(std::chrono::milliseconds(m_clock())), m_position, m_isPlaying)) {
         StreamStats stats = m_stats;
         stats.playbackRate = *rate;
         setStats(stats);
@@ -136,7 +138,7 @@ void PlayerController::handleFailure(const PlayerErrorFacts &facts)
     case FailureHandover::Step::retryInsecure:
         m_didTryInsecure = true;
         setNotice(L("El certificado del servidor falló; reintentando sin cifrado (http)."));
-        start(*decision.insecureRequest, userAgentForProbe, true);
+        start(*decision.insecureRequest, userAgent, true);
         return;
     case FailureHandover::Step::diagnose:
         break;
@@ -146,7 +148,7 @@ void PlayerController::handleFailure(const PlayerErrorFacts &facts)
     setState(State::failed);
     m_player->pause();
     auto *diagnosis = new FailureDiagnosis(
-        { request, context, currentLiveFormat, m_didTryInsecure, userAgentForProbe }, [this] { return bool(onNeedsVLC); }, this);
+        { request, context, currentLiveFormat, m_didTryInsecure, userAgent }, [this] { return isSignalConnected(QMetaMethod::fromSignal(&EngineController::needsOtherEngine)); }, this);
     diagnosis->resolverTimeoutSeconds = resolverTimeoutSeconds;
     diagnosis->probeTimeouts = probeTimeouts;
     m_diagnosis = diagnosis;
@@ -159,7 +161,7 @@ void PlayerController::handleFailure(const PlayerErrorFacts &facts)
         switch (outcome.kind) {
         case FailureDiagnosis::Outcome::Kind::restart:
             setNotice(outcome.notice);
-            start(*outcome.request, userAgentForProbe, true);
+            start(*outcome.request, userAgent, true);
             break;
         case FailureDiagnosis::Outcome::Kind::handOver:
             handOverToVLC(outcome.notice);
@@ -179,6 +181,5 @@ void PlayerController::handOverToVLC(const QString &notice)
     m_player->pause();
     setState(State::failed);
     setNotice(notice);
-    if (onNeedsVLC)
-        onNeedsVLC();
+    Q_EMIT needsOtherEngine();
 }

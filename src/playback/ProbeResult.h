@@ -17,6 +17,7 @@ struct ProbeResult
     std::optional<QString> transportError; // the request, or the reading of the error body, failed
     std::optional<int> transportCode; // that failure as a URL loading code (StreamProbe::transportCode)
     double elapsed = 0; // seconds until the headers arrived, or until the failure
+    bool emptyBody = false; // a success answer that declared no byte at all (Content-Length 0)
 
     bool operator==(const ProbeResult &) const = default;
 };

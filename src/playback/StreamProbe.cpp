@@ -91,6 +91,11 @@ private:
             m_result.statusText = StreamProbe::statusText(code);
             m_result.contentType = header(m_reply, "Content-Type");
             m_result.server = header(m_reply, "Server");
+            // A success without a single byte is no stream at all, whatever the engine.
+            if (code >= 200 && code <= 299) {
+                const std::optional<QString> length = header(m_reply, "Content-Length");
+                m_result.emptyBody = length && length->trimmed() == QLatin1String("0");
+            }
         }
         if (!m_result.statusCode || *m_result.statusCode <= 399)
             finish();

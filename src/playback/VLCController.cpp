@@ -49,7 +49,7 @@ VLCController::VLCController(QObject *parent)
 { }
 
 VLCController::VLCController(std::shared_ptr<VLCMediaPlayer> player, QObject *parent)
-    : QObject(parent)
+    : EngineController(parent)
     , m_puente(new VLCPuente(this))
     , m_videoView(new VLCPiPSurface(m_puente, this))
     , m_videoContainer(new VLCMacVideoContainer(m_videoView, this))
@@ -200,8 +200,7 @@ void VLCController::tick()
     if (ended && m_yaSono) {
         if (!m_didReportEnd) {
             m_didReportEnd = true;
-            if (onEnded)
-                onEnded();
+            Q_EMIT EngineController::ended();
         }
         return;
     }
@@ -295,8 +294,8 @@ void VLCController::tick()
     measureFluidity(stats, playing);
     setStats(stats);
 
-    if (m_ticks % 10 == 0 && PlaybackProgress::shouldReport(m_currentRequest->isLive, m_position, m_duration) && onProgress)
-        onProgress(*m_currentRequest, m_position, m_duration);
+    if (m_ticks % 10 == 0 && PlaybackProgress::shouldReport(m_currentRequest->isLive, m_position, m_duration))
+        Q_EMIT progressed(*m_currentRequest, m_position, m_duration);
 }
 
 void VLCController::seek(double seconds)
@@ -337,6 +336,14 @@ void VLCController::applyVolume()
     m_player->setVolume(m_muted ? 0 : int(m_volume * 100));
 }
 
+void VLCController::togglePlayback()
+{
+    if (m_player->isPlaying())
+        m_player->pause();
+    else
+        m_player->play();
+}
+
 std::optional<std::pair<double, double>> VLCController::liveWindow() const
 {
     if (m_canSeek && m_duration > 30)
@@ -370,8 +377,8 @@ void VLCController::retry()
 
 void VLCController::stop()
 {
-    if (m_currentRequest && PlaybackProgress::shouldReport(m_currentRequest->isLive, m_position, m_duration) && onProgress)
-        onProgress(*m_currentRequest, m_position, m_duration);
+    if (m_currentRequest && PlaybackProgress::shouldReport(m_currentRequest->isLive, m_position, m_duration))
+        Q_EMIT progressed(*m_currentRequest, m_position, m_duration);
     teardown();
     setCurrentRequest(std::nullopt);
     setState(State::idle);

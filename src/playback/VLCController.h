@@ -7,6 +7,7 @@
 #include "model/StreamStats.h"
 #include "model/TrackMenu.h"
 #include "model/VideoFit.h"
+#include "playback/EngineController.h"
 #include "playback/ProbeResult.h"
 #include "sources/StreamResolver.h"
 
@@ -54,28 +55,18 @@ struct VLCControllerServices
 // The libVLC playback engine: plays one PlaybackRequest at a time for one stage. It does not observe the
 // player: a poll every half second (tick) reads it and decides when playback has started, stalled, ended or
 // failed; libVLC's own reports only feed the buffering flag, the error flag and picture-in-picture.
-class VLCController : public QObject
+class VLCController : public EngineController
 {
     Q_OBJECT
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(double position READ position NOTIFY positionChanged)
-    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
-    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
-    Q_PROPERTY(double volume READ volume WRITE setVolume NOTIFY volumeChanged)
-    Q_PROPERTY(bool muted READ muted WRITE setMuted NOTIFY mutedChanged)
     Q_PROPERTY(bool canSeek READ canSeek NOTIFY canSeekChanged)
     Q_PROPERTY(bool pipAvailable READ pipAvailable NOTIFY pipAvailableChanged)
     Q_PROPERTY(bool pipActive READ pipActive NOTIFY pipActiveChanged)
-    Q_PROPERTY(bool isBuffering READ isBuffering NOTIFY isBufferingChanged)
     Q_PROPERTY(LoadPhase loadPhase READ loadPhase NOTIFY loadPhaseChanged)
 public:
-    enum class State { idle, loading, playing, failed };
-    Q_ENUM(State)
+    using State = EngineController::State;
     enum class LoadPhase { connecting = 0, receiving = 1, decoding = 2 };
     Q_ENUM(LoadPhase)
 
-    // Milliseconds on a monotonic clock.
-    using Clock = std::function<qint64()>;
 
     // Plays through libVLC, on the shared library object.
     explicit VLCController(QObject *parent = nullptr);
@@ -83,28 +74,21 @@ public:
     explicit VLCController(std::shared_ptr<VLCMediaPlayer> player, QObject *parent = nullptr);
     ~VLCController() override;
 
-    // Set by the stage before load().
-    QString userAgent = AppSettings::defaultUserAgent;
-    double vodBufferSeconds = 30;
-    LiveFormat currentLiveFormat = LiveFormat::hls;
-    std::function<void(const PlaybackRequest &, double position, double duration)> onProgress;
-    std::function<void()> onEnded;
-
-    State state() const { return m_state; }
-    double position() const { return m_position; }
-    double duration() const { return m_duration; }
-    const TrackMenu &tracks() const { return m_tracks; }
-    const StreamStats &stats() const { return m_stats; }
-    const std::optional<PlaybackFailure> &failure() const { return m_failure; }
-    const std::optional<PlaybackRequest> &currentRequest() const { return m_currentRequest; }
-    bool isPlaying() const { return m_isPlaying; }
-    const std::optional<QString> &notice() const { return m_notice; }
-    double volume() const { return m_volume; }
-    bool muted() const { return m_muted; }
+    State state() const override { return m_state; }
+    double position() const override { return m_position; }
+    double duration() const override { return m_duration; }
+    const TrackMenu &tracks() const override { return m_tracks; }
+    const StreamStats &stats() const override { return m_stats; }
+    const std::optional<PlaybackFailure> &failure() const override { return m_failure; }
+    const std::optional<PlaybackRequest> &currentRequest() const override { return m_currentRequest; }
+    bool isPlaying() const override { return m_isPlaying; }
+    const std::optional<QString> &notice() const override { return m_notice; }
+    double volume() const override { return m_volume; }
+    bool muted() const override { return m_muted; }
     bool canSeek() const { return m_canSeek; }
     bool pipAvailable() const { return m_pipAvailable; }
     bool pipActive() const { return m_pipActive; }
-    bool isBuffering() const { return m_isBuffering; }
+    bool isBuffering() const override { return m_isBuffering; }
     LoadPhase loadPhase() const { return m_loadPhase; }
 
     VLCMediaPlayer &player() const { return *m_player; }
@@ -115,23 +99,26 @@ public:
     // The media options for a request: only options the program builds itself ever reach libVLC.
     static QStringList mediaOptions(bool isLive, const QString &userAgent);
 
-    void load(const PlaybackRequest &request, bool autoplay = true);
-    void stop();
-    void retry();
-    void seek(double seconds);
-    void setVolume(double volume);
-    void setMuted(bool muted);
+    void load(const PlaybackRequest &request, bool autoplay = true) override;
+    void stop() override;
+    void retry() override;
+    void seek(double seconds) override;
+    void setVolume(double volume) override;
+    // Only the flag: applyVolume() sends it to the player.
+    void setMuted(bool muted) override;
     // Sends the volume (0 when muted) to the player; the stage calls it on start and on every change.
-    void applyVolume();
+    void applyVolume() override;
+    // Asks the media player whether it plays; pauses it if so, else plays it.
+    void togglePlayback() override;
 
     // From 0 to the duration when the stream is seekable and longer than 30 s.
-    std::optional<std::pair<double, double>> liveWindow() const;
-    bool atLiveEdge() const;
-    void goLive();
+    std::optional<std::pair<double, double>> liveWindow() const override;
+    bool atLiveEdge() const override;
+    void goLive() override;
 
     void refreshTracks(bool force);
-    void selectAudio(int index);
-    void selectSubtitle(int index);
+    void selectAudio(int index) override;
+    void selectSubtitle(int index) override;
     // Adds a subtitle file to what plays, selected at once.
     void addSubtitleFile(const QUrl &file);
 
@@ -139,25 +126,13 @@ public:
     void tick();
     // Tests drive the poll themselves and set the clock.
     void setPollingEnabled(bool enabled);
-    void setClock(Clock clock);
+    void setClock(Clock clock) override;
     void setServices(VLCControllerServices services);
 
 Q_SIGNALS:
-    void stateChanged();
-    void positionChanged();
-    void durationChanged();
-    void tracksChanged();
-    void statsChanged();
-    void failureChanged();
-    void currentRequestChanged();
-    void isPlayingChanged();
-    void noticeChanged();
-    void volumeChanged();
-    void mutedChanged();
     void canSeekChanged();
     void pipAvailableChanged();
     void pipActiveChanged();
-    void isBufferingChanged();
     void loadPhaseChanged();
 
 private:

@@ -179,6 +179,18 @@ private Q_SLOTS:
             << QStringLiteral("El formato no es compatible") << formatSummary
             << QStringList { QStringLiteral("Prueba otro título del catálogo."), changeEngine } << false;
 
+        ProbeResult empty = answered(200);
+        empty.emptyBody = true;
+        const QString emptySummary = QStringLiteral("Respuesta 200. La dirección existe, pero el servidor no envió ni un byte del vídeo: "
+                                                    "el canal no está emitiendo o tu cuenta no tiene acceso a él.");
+        const QStringList emptySuggestions { QStringLiteral("Inténtalo de nuevo en unos minutos."),
+            QStringLiteral("Prueba otro canal para descartar que sea solo ese stream."), QStringLiteral("Actualiza el catálogo con Ctrl+R.") };
+        for (const auto engine : { gst, vlc }) {
+            QTest::addRow("empty answer on %s", engine == gst ? "the platform engine" : "libVLC")
+                << false << hls << PlaybackErrorContext() << OptionalProbe(empty) << false << engine
+                << QStringLiteral("El servidor respondió sin datos") << emptySummary << emptySuggestions << false;
+        }
+
         const QString unreachableHeadline = QStringLiteral("No se pudo contactar al servidor");
         QTest::newRow("timed out") << true << hls << PlaybackErrorContext()
                                    << OptionalProbe(unreachable(-1001, QStringLiteral("The request timed out."))) << false << gst

@@ -74,6 +74,19 @@ private Q_SLOTS:
         QTest::newRow("refused connection") << refused << "https://h/live.m3u8" << true << false << Step::diagnose;
         QTest::newRow("not found") << gstError(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND, {}, 404) << "http://h/a.mp4" << true
                                    << false << Step::diagnose;
+        // The type finder had nothing to look at: only the probe tells an empty answer from a stream.
+        auto typeFinder = [](const char *message) {
+            EngineErrors::GstErrorReport report;
+            report.domain = QString::fromUtf8(g_quark_to_string(GST_STREAM_ERROR));
+            report.code = GST_STREAM_ERROR_TYPE_NOT_FOUND;
+            report.message = QString::fromLatin1(message);
+            report.sourceElement = QStringLiteral("typefind");
+            return EngineErrors::fromGStreamer(report);
+        };
+        QTest::newRow("no data to find a type in")
+            << typeFinder("Stream doesn't contain enough data.") << "http://h/a.mp4" << false << false << Step::diagnose;
+        QTest::newRow("type not found in data")
+            << typeFinder("Could not determine type of stream.") << "http://h/a.mp4" << false << false << Step::handOverNow;
     }
 
     void choosesTheFirstStepThatApplies()
@@ -137,6 +150,9 @@ private Q_SLOTS:
         ProbeResult unreachable;
         unreachable.transportError = QStringLiteral("Connection refused");
         QVERIFY(!FailureHandover::handOverAfterProbe(unreachable, true));
+        ProbeResult empty = media;
+        empty.emptyBody = true;
+        QVERIFY(!FailureHandover::handOverAfterProbe(empty, true));
     }
 };
 

@@ -23,7 +23,7 @@ struct Player {
     Player()
     {
         controller.player()->addVideoSink(&sink);
-        controller.onEnded = [this] { ++ends; };
+        QObject::connect(&controller, &EngineController::ended, [this] { ++ends; });
     }
     PlayerController controller;
     FrameCounter sink;

@@ -34,7 +34,7 @@ struct Player
         controller.probeTimeouts = { 3000ms, 4000ms };
         controller.resolverTimeoutSeconds = 2;
         controller.allowInsecureFallback = false;
-        controller.onNeedsVLC = [this] { ++handOvers; };
+        QObject::connect(&controller, &EngineController::needsOtherEngine, [this] { ++handOvers; });
         QObject::connect(&controller, &PlayerController::noticeChanged, [this] {
             if (controller.notice())
                 notices.append(*controller.notice());

@@ -116,13 +116,13 @@ private Q_SLOTS:
         StreamResolver::memory().clear();
         fake = new FakePlayerBackend;
         controller = std::make_unique<PlayerController>(fake);
-        controller->clock = [this] { return now; };
+        controller->setClock([this] { return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()); });
         controller->formatInspectionDelayMs = 0;
         controller->loadingProbeIntervalMs = 10;
         controller->probeTimeouts = { 3000ms, 4000ms };
         controller->resolverTimeoutSeconds = 2;
         handOvers = 0;
-        controller->onNeedsVLC = [this] { ++handOvers; };
+        QObject::connect(controller.get(), &EngineController::needsOtherEngine, this, [this] { ++handOvers; });
     }
 
     void cleanup() { controller.reset(); }
@@ -324,7 +324,7 @@ private Q_SLOTS:
 
     void withoutAnOwnerTheHandOverOnlyFails()
     {
-        controller->onNeedsVLC = nullptr;
+        QObject::disconnect(controller.get(), &EngineController::needsOtherEngine, nullptr, nullptr);
         controller->load(request(QStringLiteral("http://127.0.0.1:1/movie.mkv")), QStringLiteral("UA"));
         Q_EMIT fake->failed(streamFailure());
         QCOMPARE(controller->state(), PlayerController::State::failed);
@@ -334,7 +334,7 @@ private Q_SLOTS:
     void aRefusedCertificateIsRetriedOnceOverHttp()
     {
         controller->allowInsecureFallback = true;
-        controller->userAgentForProbe = QStringLiteral("Probe UA");
+        controller->userAgent = QStringLiteral("Probe UA");
         const QUrl secure = server.url(QStringLiteral("/live/ts")).toString().replace(QStringLiteral("http:"), QStringLiteral("https:"));
         controller->load(request(secure, true), QStringLiteral("UA"));
         Q_EMIT fake->failed(streamFailure(QStringLiteral("Unacceptable TLS certificate")));
@@ -356,7 +356,7 @@ private Q_SLOTS:
     {
         // Without the owner passing on the user's consent there is no http retry.
         QVERIFY(!controller->allowInsecureFallback);
-        controller->onNeedsVLC = nullptr;
+        QObject::disconnect(controller.get(), &EngineController::needsOtherEngine, nullptr, nullptr);
         // Nothing listens on port 1: the diagnosis's probe fails at once.
         controller->load(request(QStringLiteral("https://127.0.0.1:1/live/1.m3u8"), true), QStringLiteral("UA"));
         Q_EMIT fake->failed(streamFailure(QStringLiteral("Unacceptable TLS certificate")));

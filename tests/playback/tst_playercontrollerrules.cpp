@@ -63,8 +63,8 @@ private Q_SLOTS:
         controller = std::make_unique<PlayerController>(fake);
         reports.clear();
         ends = 0;
-        controller->onProgress = [this](const PlaybackRequest &, double position, double duration) { reports.append({position, duration}); };
-        controller->onEnded = [this] { ++ends; };
+        QObject::connect(controller.get(), &EngineController::progressed, this, [this](const PlaybackRequest &, double position, double duration) { reports.append({position, duration}); });
+        QObject::connect(controller.get(), &EngineController::ended, this, [this] { ++ends; });
     }
 
     void resumesOnlyPastTenSeconds_data()

@@ -68,7 +68,7 @@ private Q_SLOTS:
         FrameCounter sink;
         controller.player()->addVideoSink(&sink);
         int ends = 0;
-        controller.onEnded = [&ends] { ++ends; };
+        QObject::connect(&controller, &EngineController::ended, [&ends] { ++ends; });
         const QList<QUrl> urls = {media.mp4(), media.ts(), media.hlsVod(), media.hlsMaster(), media.audioOnly()};
         for (int i = 0; i < 20; ++i) {
             QUrl url = urls.at(i % urls.size());

@@ -82,21 +82,25 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("statusText");
         QTest::addColumn<QString>("contentType");
+        QTest::addColumn<bool>("empty");
         TestResponse ranged = response(200, "video/mp4", bytes(100000));
         ranged.acceptRanges = true;
         QTest::newRow("206 video") << ranged << 206 << "Partial Content"
-                                   << "video/mp4";
+                                   << "video/mp4" << false;
         QTest::newRow("200 ignoring the range") << response(200, "video/mp2t", bytes(100000)) << 200 << "OK"
-                                                << "video/mp2t";
+                                                << "video/mp2t" << false;
         QTest::newRow("html served as video") << response(200, "text/html; charset=utf-8", "<html><body>Login</body></html>") << 200 << "OK"
-                                              << "text/html; charset=utf-8";
+                                              << "text/html; charset=utf-8" << false;
         QTest::newRow("json") << response(200, "application/json", "{\"user_info\":{}}") << 200 << "OK"
-                              << "application/json";
+                              << "application/json" << false;
+        // A success without a single byte.
+        QTest::newRow("empty answer") << response(200, "video/mp4", QByteArray()) << 200 << "OK"
+                                      << "video/mp4" << true;
         // A live stream: the headers come, the body never ends. The probe must not wait for it.
         TestResponse live = response(200, "video/mp2t", bytes(5000000));
         live.stall = true;
         QTest::newRow("endless live stream") << live << 200 << "OK"
-                                             << "video/mp2t";
+                                             << "video/mp2t" << false;
     }
 
     void recordsSuccessfulAnswersWithoutTheirBody()
@@ -110,6 +114,7 @@ private Q_SLOTS:
         QTEST(result.statusCode.value_or(0), "status");
         QTEST(result.statusText.value_or(QString()), "statusText");
         QTEST(result.contentType.value_or(QString()), "contentType");
+        QTEST(result.emptyBody, "empty");
         QCOMPARE(result.server, QStringLiteral("TestServer/1.0"));
         QCOMPARE(result.finalURL, url);
         QVERIFY(!result.bodySnippet);

@@ -270,7 +270,7 @@ private Q_SLOTS:
     void pauseIsNotTheEnd()
     {
         int ended = 0;
-        controller().onEnded = [&] { ++ended; };
+        QObject::connect(&controller(), &EngineController::ended, this, [&] { ++ended; });
         controller().load(request());
         play(4);
         player().playerState = VLCPlayerState::paused;
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void endOfATitleIsReportedOnce()
     {
         int ended = 0;
-        controller().onEnded = [&] { ++ended; };
+        QObject::connect(&controller(), &EngineController::ended, this, [&] { ++ended; });
         controller().load(request());
         play(4);
         player().playerState = VLCPlayerState::ended;
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QFETCH(bool, errorReported);
         QFETCH(bool, playedBefore);
         int ended = 0;
-        controller().onEnded = [&] { ++ended; };
+        QObject::connect(&controller(), &EngineController::ended, this, [&] { ++ended; });
         controller().load(request());
         if (playedBefore)
             play(3);
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QFETCH(bool, isLive);
         QFETCH(int, reports);
         QList<double> positions;
-        controller().onProgress = [&](const PlaybackRequest &, double position, double) { positions.append(position); };
+        QObject::connect(&controller(), &EngineController::progressed, this, [&](const PlaybackRequest &, double position, double) { positions.append(position); });
         controller().load(request(QStringLiteral("http://server.test/movie/1.mkv"), isLive));
         player().lengthMs = lengthMs;
         // The first report, at 5 s, is not yet past 5 s.
@@ -389,7 +389,7 @@ private Q_SLOTS:
     void stopReportsTheLastPosition()
     {
         QList<double> positions;
-        controller().onProgress = [&](const PlaybackRequest &, double position, double) { positions.append(position); };
+        QObject::connect(&controller(), &EngineController::progressed, this, [&](const PlaybackRequest &, double position, double) { positions.append(position); });
         controller().load(request());
         player().lengthMs = 3600000;
         play(24);

@@ -106,7 +106,7 @@ private Q_SLOTS:
     {
         VLCController controller;
         int ended = 0;
-        controller.onEnded = [&] { ++ended; };
+        QObject::connect(&controller, &EngineController::ended, [&] { ++ended; });
         controller.load(request(media(QStringLiteral("clip.mp4"))));
         QTRY_COMPARE_WITH_TIMEOUT(controller.state(), VLCController::State::playing, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(controller.duration(), 5.0, 5000);
@@ -149,7 +149,7 @@ private Q_SLOTS:
         }
         VLCController controller;
         int ended = 0;
-        controller.onEnded = [&] { ++ended; };
+        QObject::connect(&controller, &EngineController::ended, [&] { ++ended; });
         controller.load(request(url, true));
         QTRY_COMPARE_WITH_TIMEOUT(controller.state(), VLCController::State::failed, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(controller.failure(), 15000);

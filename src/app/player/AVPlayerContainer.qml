@@ -1,10 +1,11 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import QtMultimedia
 import Nabrio
 
-// The platform player's picture with, on request, its own floating controls: play and pause,
-// and the full-screen button.
+// The platform player's picture with, on request, its own control strip: play and pause, the
+// position of an on-demand title and the volume.
 Rectangle {
     id: root
 
@@ -28,52 +29,64 @@ Rectangle {
         videoSink: output.videoSink
     }
 
-    MouseArea {
-        id: hover
-        anchors.fill: parent
-        hoverEnabled: root.showControls
-        acceptedButtons: Qt.NoButton
-    }
-
-    Row {
-        anchors.horizontalCenter: parent.horizontalCenter
+    // The strip: play and pause, the position of an on-demand title and the volume; always shown.
+    Rectangle {
+        id: strip
+        objectName: "platformStrip"
+        anchors.left: parent.left
+        anchors.right: parent.right
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 8
-        spacing: 8
-        visible: root.showControls && hover.containsMouse
+        height: 56
+        visible: root.showControls
+        color: "#cc1c1c1e"
 
-        Repeater {
-            model: [
-                { symbol: root.controller && root.controller.isPlaying ? "\u275A\u275A" : "\u25B6", action: "playback" },
-                { symbol: "\u26F6", action: "fullScreen" }
-            ]
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            spacing: 14
 
             Rectangle {
-                required property var modelData
+                objectName: "platformStripPlayPause"
                 width: 32
                 height: 32
                 radius: 16
-                color: "#99000000"
+                color: "#33ffffff"
 
-                Text {
+                SymbolIcon {
                     anchors.centerIn: parent
-                    text: modelData.symbol
+                    name: root.controller && root.controller.isPlaying ? "pause.fill" : "play.fill"
                     color: "white"
-                    font.pixelSize: 14
+                    size: 14
                 }
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        if (modelData.action === "playback") {
-                            host.togglePlayback()
-                        } else if (root.Window.window) {
-                            const w = root.Window.window
-                            w.visibility = w.visibility === Window.FullScreen ? Window.Windowed : Window.FullScreen
-                        }
-                    }
+                    onClicked: host.togglePlayback()
                 }
             }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.controller !== undefined && root.controller !== null && root.controller.duration > 0
+                text: root.controller ? StageChromeRules.clockText(root.controller.position, root.controller.duration) : ""
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: 12
+                font.family: "monospace"
+            }
+        }
+
+        Slider {
+            objectName: "platformStripVolume"
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            width: Math.min(140, strip.width / 3)
+            from: 0
+            to: 1
+            value: root.controller ? (root.controller.muted ? 0 : root.controller.volume) : 1
+            onMoved: if (root.controller) root.controller.volume = value
         }
     }
 }

@@ -1,0 +1,7 @@
+import QtQuick
+import Nabrio
+
+// The playback stage on the platform engine (GStreamer).
+PlaybackStage {
+    engine: "avkit"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Nabrio
+
+// The playback stage on libVLC.
+PlaybackStage {
+    engine: "vlc"
+}
