@@ -74,6 +74,10 @@ const std::vector<TextPair> &addedTextPairs()
             "TMDB accepts the key, but the system keyring didn't save it: it will be used until you quit the app."},
         // ---- catalogue and search
         // ---- stage
+        // A success answer without a single byte, explained on both engines.
+        {"El servidor respondió sin datos", "The server answered without data"},
+        {"La dirección existe, pero el servidor no envió ni un byte del vídeo: el canal no está emitiendo o tu cuenta no tiene acceso a él.",
+            "The address exists, but the server didn't send a single byte of video: the channel isn't broadcasting or your account has no access to it."},
         // ---- settings kit and parental control
         // The keyring refused a new parental PIN.
         {"No se pudo guardar el PIN en el llavero del sistema.", "The PIN couldn't be saved in the system keyring."},
@@ -81,10 +85,6 @@ const std::vector<TextPair> &addedTextPairs()
         {"Demasiados intentos. Vuelve a probar dentro de", "Too many attempts. Try again in"},
         // The blocked-categories footer, after the count.
         {" bloqueada(s) en total", " blocked in total"},
-        // A success answer without a single byte, explained on both engines.
-        {"El servidor respondió sin datos", "The server answered without data"},
-        {"La dirección existe, pero el servidor no envió ni un byte del vídeo: el canal no está emitiendo o tu cuenta no tiene acceso a él.",
-            "The address exists, but the server didn't send a single byte of video: the channel isn't broadcasting or your account has no access to it."},
         // ---- transport bar
         // The mute button's tooltip while the sound is on.
         {"Silenciar", "Mute"},
