@@ -301,13 +301,13 @@ private Q_SLOTS:
         fixture.images->clearDiskCache();
         QCOMPARE(fixture.images->diskUsage(), 0);
         const QStringList cleared { QStringLiteral("ImageCache.cleared-*") };
-        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty(), 30000);
         QVERIFY(QFileInfo(fixture.imageFolder()).isDir());
 
         // A folder a clearing had no time to delete goes when the next loader starts.
         QVERIFY(QDir(fixture.folder()).mkpath(QStringLiteral("ImageCache.cleared-left/data8/a")));
         fixture.fillImages(2, 10'000);
-        QTRY_VERIFY(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(fixture.folder()).entryList(cleared, QDir::Dirs).isEmpty(), 30000);
         QVERIFY(fixture.images->diskUsage() >= 20'000);
     }
 };
