@@ -129,6 +129,8 @@ Item {
                     id: titles
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(0, bar.width - bar.rightWidth - 8 - 12)
+                    // Keeps its place when nothing plays in the active slot.
+                    height: 22
                     spacing: 12
                     clip: true
 
