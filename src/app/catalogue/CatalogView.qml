@@ -17,30 +17,23 @@ Item {
         id: vm
     }
 
-    // Holds the place of the multi-view stage above live and radio grids.
+    // The multi-view stage above live and radio grids, while a slot it shows holds a channel.
     Item {
         id: stageBox
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         visible: vm.showsStage
-        height: visible ? vm.stageTopPadding + stage.height + vm.stageBottomPadding : 0
+        height: visible ? vm.stageTopPadding + stageLoader.height + vm.stageBottomPadding : 0
 
-        Rectangle {
-            id: stage
-            objectName: "multiViewStage"
+        Loader {
+            id: stageLoader
             x: vm.stageSidePadding
             y: vm.stageTopPadding
             width: parent.width - 2 * vm.stageSidePadding
-            height: vm.stageHeight(catalog.width, catalog.height)
-            radius: vm.stageSidePadding > 0 ? 12 : 0
-            color: Colors.stage
-
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: "play.tv.fill"
-                color: Qt.rgba(1, 1, 1, 0.25)
-                size: 40
+            active: vm.showsStage
+            sourceComponent: MultiViewStage {
+                available: vm.stageHeight(catalog.width, catalog.height)
             }
         }
     }

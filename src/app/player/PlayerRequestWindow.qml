@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Window
 import Nabrio
 
-// A separate player window for one request. Until the player screen lands it shows the request's
-// title; without a request it says "Sin contenido".
+// A separate player window for one request, titled with it, playing it in the standalone player;
+// without a request it says "Sin contenido".
 Window {
     id: playerWindow
     objectName: "playerWindow"
 
     property string requestTitle
     property bool hasRequest: false
+    property var request
 
     title: hasRequest ? requestTitle : qsTr("Sin contenido")
     width: 1280
@@ -18,8 +19,17 @@ Window {
     minimumHeight: hasRequest ? 380 : 270
     color: Colors.dark.backgroundBottom
 
+    Loader {
+        anchors.fill: parent
+        active: playerWindow.hasRequest
+        sourceComponent: StandalonePlayerWindow {
+            request: playerWindow.request
+        }
+    }
+
     Text {
         objectName: "playerWindowTitle"
+        visible: !playerWindow.hasRequest
         anchors.centerIn: parent
         width: parent.width - 48
         horizontalAlignment: Text.AlignHCenter

@@ -33,7 +33,8 @@ QQuickWindow *PlayerWindows::open(QQmlEngine &engine, const std::optional<Playba
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Nabrio/player/PlayerRequestWindow.qml")));
     const QVariantMap initial { { QStringLiteral("hasRequest"), request.has_value() },
-        { QStringLiteral("requestTitle"), request ? request->title : QString() } };
+        { QStringLiteral("requestTitle"), request ? request->title : QString() },
+        { QStringLiteral("request"), request ? QVariant::fromValue(*request) : QVariant() } };
     QObject *object = component.createWithInitialProperties(initial);
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
