@@ -31,21 +31,6 @@ public:
     explicit Lookups(const HomeInputs &inputs)
         : m_inputs(inputs)
     {
-        // The catalogue is searched once for every identifier the history asks about.
-        QSet<QString> seriesWanted;
-        QSet<QString> moviesWanted;
-        auto want = [&](const MediaItem &item) {
-            if (item.id.startsWith(QLatin1String("movie-")))
-                moviesWanted.insert(item.id);
-            if (const std::optional<RecentEntry> entry = avance(item); entry && entry->seriesItemID)
-                seriesWanted.insert(*entry->seriesItemID);
-        };
-        for (int i = 0; i < std::min<qsizetype>(inputs.recentList.size(), continueCap); ++i)
-            want(inputs.recentList.at(i));
-        if (!inputs.hasContent)
-            return;
-        fill(inputs.catalogueSeries, seriesWanted, m_series);
-        fill(inputs.catalogueMovies, moviesWanted, m_movies);
     }
 
     std::optional<RecentEntry> avance(const MediaItem &item) const
@@ -72,33 +57,36 @@ public:
     {
         if (!entry || !entry->seriesItemID || !m_inputs.hasContent)
             return std::nullopt;
-        return m_series.value(*entry->seriesItemID);
+        return find(m_inputs.catalogueSeries, *entry->seriesItemID, m_series);
     }
 
     std::optional<MediaItem> pelicula(const QString &id) const
     {
-        if (!id.startsWith(QLatin1String("movie-")))
+        if (!id.startsWith(QLatin1String("movie-")) || !m_inputs.hasContent)
             return std::nullopt;
-        return m_movies.value(id);
+        return find(m_inputs.catalogueMovies, id, m_movies);
     }
 
 private:
-    static void fill(const QList<MediaItem> *list, QSet<QString> wanted, QHash<QString, std::optional<MediaItem>> &into)
+    // The first item of the list with the identifier; each identifier is searched for once per rebuild.
+    static std::optional<MediaItem> find(const QList<MediaItem> *list, const QString &id, QHash<QString, std::optional<MediaItem>> &known)
     {
-        if (!list || wanted.isEmpty())
-            return;
-        for (const MediaItem &item : *list) {
-            if (wanted.remove(item.id)) {
-                into.insert(item.id, item);
-                if (wanted.isEmpty())
-                    return;
-            }
+        const auto found = known.constFind(id);
+        if (found != known.cend())
+            return *found;
+        std::optional<MediaItem> made;
+        if (list) {
+            const auto hit = std::find_if(list->cbegin(), list->cend(), [&id](const MediaItem &item) { return item.id == id; });
+            if (hit != list->cend())
+                made = *hit;
         }
+        known.insert(id, made);
+        return made;
     }
 
     const HomeInputs &m_inputs;
-    QHash<QString, std::optional<MediaItem>> m_series;
-    QHash<QString, std::optional<MediaItem>> m_movies;
+    mutable QHash<QString, std::optional<MediaItem>> m_series;
+    mutable QHash<QString, std::optional<MediaItem>> m_movies;
 };
 
 QUrl logoOf(const MediaItem &item)
