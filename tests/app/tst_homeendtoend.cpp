@@ -176,7 +176,10 @@ private Q_SLOTS:
         click(findItem(slide, QStringLiteral("playButton")));
         QTRY_VERIFY(m_store->openedItem());
         QCOMPARE(m_store->openedItem()->id, first.id);
+        // The page that opens is asked to start playing.
+        QVERIFY(m_store->autoplayNextOpen());
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("detailScreen")), 5000);
+        m_store->setAutoplayNextOpen(false);
         m_store->closeDetail();
         QTRY_VERIFY(item(QStringLiteral("homeRows")));
     }
