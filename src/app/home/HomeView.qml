@@ -54,9 +54,10 @@ Item {
             anchors.fill: parent
             active: vm.showsResults
             sourceComponent: GlobalSearchResults {
+                id: results
                 query: AppStore.searchText
                 topPadding: 80
-                onItemOpened: item => vm.openItem(item)
+                onItemOpened: item => results.searchModel.openInStore(item)
             }
         }
 

@@ -502,12 +502,6 @@ void HomeViewModel::info(const QVariant &feature)
         m_store->open(found->ficha);
 }
 
-void HomeViewModel::openItem(const QVariant &item)
-{
-    if (m_store && item.canConvert<MediaItem>())
-        m_store->open(item.value<MediaItem>());
-}
-
 void HomeViewModel::seeAllPremieres()
 {
     if (!m_store)

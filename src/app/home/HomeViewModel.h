@@ -155,8 +155,6 @@ public:
     Q_INVOKABLE void play(const QVariant &feature);
     // A banner's information button: opens its title's page.
     Q_INVOKABLE void info(const QVariant &feature);
-    // A search result.
-    Q_INVOKABLE void openItem(const QVariant &item);
     // The premieres block's "Ver todo".
     Q_INVOKABLE void seeAllPremieres();
     // A download card on screen: the engine completes its artwork once.
