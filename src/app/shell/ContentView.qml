@@ -147,9 +147,7 @@ Item {
 
     Component {
         id: homeScreen
-        HomeView {
-            hasPlaylists: view.model.hasPlaylists
-        }
+        HomeView { }
     }
     Component {
         id: catalogScreen
