@@ -1,4 +1,5 @@
 #include "downloads/DownloadManager.h"
+#include "downloads/DownloadTransfers.h"
 
 #include "downloads/DownloadTexts.h"
 #include "downloads/DownloadsFile.h"
@@ -28,13 +29,16 @@ const QString preferencesFile = u"download-settings.json"_s;
 DownloadManager &DownloadManager::shared()
 {
     static DownloadManager *const instance = [] {
-        auto *manager = new DownloadManager(AppPaths::folder(), [] { return QDateTime::currentDateTimeUtc(); }, nullptr, nullptr);
+        auto *manager = new DownloadManager(
+            AppPaths::folder(), [] { return QDateTime::currentDateTimeUtc(); }, nullptr, std::make_shared<DownloadTransfers>());
         if (QCoreApplication *application = QCoreApplication::instance()) {
             manager->moveToThread(application->thread());
             manager->setParent(application);
         }
         manager->setMetadata(DownloadMetadata::tmdb());
-        // No transfer outlives the process here: every record left running goes back to the queue.
+        // No transfer outlives the process here: every record left running goes back to the queue,
+        // continuing from its partial file when it can.
+        DownloadTransfers::recover(*manager);
         manager->reconcile({});
         return manager;
     }();
@@ -400,6 +404,21 @@ void DownloadManager::updateProgress(const QString &id, qint64 receivedBytes, qi
     m_records[*at].receivedBytes = receivedBytes;
     m_records[*at].totalBytes = totalBytes;
     Q_EMIT recordUpdated(id);
+}
+
+bool DownloadManager::editRecord(const QString &id, const std::function<void(DownloadRecord &)> &edit)
+{
+    const std::optional<qsizetype> at = index(id);
+    if (!at)
+        return false;
+    edit(m_records[*at]);
+    return true;
+}
+
+QString DownloadManager::userAgent() const
+{
+    const QString agent = m_link ? m_link->userAgent() : QString();
+    return agent.isEmpty() ? u"VLC/3.0.20 LibVLC/3.0.20"_s : agent;
 }
 
 void DownloadManager::setSpeed(const QString &id, double bytesPerSecond)

@@ -167,6 +167,12 @@ public:
     void setSpeed(const QString &id, double bytesPerSecond);
     void dropSpeed(const QString &id);
     bool hasTransfer(const QString &id) const { return m_tasks.contains(id); }
+    // Changes one record in place; false when it is gone. Does not save or tell the screens.
+    bool editRecord(const QString &id, const std::function<void(DownloadRecord &)> &edit);
+    // Forgets the record's live transfer without stopping it (it has ended on its own).
+    void releaseTransfer(const QString &id) { m_tasks.remove(id); }
+    // The user agent sent with every download request.
+    QString userAgent() const;
 
     // --- Storage and smart downloads -----------------------------------------------------------
 

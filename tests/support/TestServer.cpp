@@ -165,7 +165,7 @@ private:
         // A route may announce a length of its own (a false one, to test a client's limits).
         const bool ownLength = std::any_of(m_response.headers.cbegin(), m_response.headers.cend(),
                                            [](const auto &header) { return header.first.toLower() == "content-length"; });
-        if (!ownLength)
+        if (!ownLength && !m_response.closeDelimited)
             head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
         if (m_response.acceptRanges)
             head += "Accept-Ranges: bytes\r\n";
@@ -174,6 +174,9 @@ private:
         head += "Connection: close\r\n\r\n";
         m_socket->write(head);
         if (m_headOnly || m_response.stall) {
+            // A stall may come after the first bytes of the body.
+            if (m_response.stall && !m_headOnly && m_response.cutAfterBytes > 0)
+                m_socket->write(m_response.body.left(m_response.cutAfterBytes));
             if (!m_response.stall)
                 finish();
             return;

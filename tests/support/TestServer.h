@@ -34,9 +34,10 @@ struct TestResponse {
     bool acceptRanges = false;    // answer "Range: bytes=a-b" with 206 and Content-Range
     int delayMs = 0;              // wait before answering at all
     qint64 cutAfterBytes = -1;    // close the connection after this many body bytes
-    bool stall = false;           // send the headers, then nothing, and keep the connection open
+    bool stall = false;           // send the headers (and cutAfterBytes of the body), then nothing, and keep the connection open
     qint64 bytesPerSecond = 0;    // throttle the body to this rate (0: as fast as possible)
     bool held = false;            // answer only when the test calls releaseHeld() for this path
+    bool closeDelimited = false;  // send no Content-Length: the body ends when the connection closes
 
     static TestResponse json(const QByteArray &body, int status = 200);
     static TestResponse text(const QByteArray &body, int status = 200);
