@@ -2,6 +2,7 @@
 
 #include "app/RemoteImageProvider.h"
 #include "app/components/SymbolImageProvider.h"
+#include "app/downloads/PosterImageProvider.h"
 #include "app/player/FloatingPictureWindow.h"
 #include "foundation/Localized.h"
 #include "foundation/Notifications.h"
@@ -186,6 +187,9 @@ void prepareEngine(QQmlEngine &engine)
     const QString symbols = QLatin1String(SymbolImageProvider::providerId);
     if (!engine.imageProvider(symbols))
         engine.addImageProvider(symbols, new SymbolImageProvider);
+    const QString posters = QLatin1String(PosterImageProvider::providerId);
+    if (!engine.imageProvider(posters))
+        engine.addImageProvider(posters, new PosterImageProvider);
     followLanguage(&engine);
     installPictureInPicture();
     watchFullScreen();
