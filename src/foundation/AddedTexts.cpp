@@ -85,11 +85,6 @@ const std::vector<TextPair> &addedTextPairs()
         {"Demasiados intentos. Vuelve a probar dentro de", "Too many attempts. Try again in"},
         // The blocked-categories footer, after the count.
         {" bloqueada(s) en total", " blocked in total"},
-        // ---- settings page
-        // Linux wording of the "Reintentar sin cifrado" and dark-palette details.
-        {"Si el certificado del servidor no es válido, vuelve a intentarlo en http automáticamente. Es lo que resuelve los errores de certificado del servidor.",
-            "If the server's certificate isn't valid, it automatically tries again over http. This is what fixes the server's certificate errors."},
-        {"Noche, como el icono de Nabrio, o negro puro.", "Night, like Nabrio's icon, or pure black."},
         // ---- transport bar
         // The mute button's tooltip while the sound is on.
         {"Silenciar", "Mute"},

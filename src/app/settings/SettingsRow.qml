@@ -36,7 +36,6 @@ Item {
         Text {
             objectName: "settingsRowDetail"
             width: parent.width
-            visible: row.detail.length > 0
             text: row.detail
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
