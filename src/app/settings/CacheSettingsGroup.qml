@@ -137,7 +137,7 @@ SettingsGroup {
 
         SettingsPicker {
             objectName: "cacheIntervalPicker"
-            options: cache.intervalTitles.map((title, index) => index)
+            options: SettingsLook.indices(cache.intervalTitles.length)
             selection: cache.intervalIndex
             title: function(option) { return cache.intervalTitles[option] ?? "" }
             onPicked: option => cache.intervalIndex = option

@@ -50,7 +50,7 @@ ScrollView {
 
                 SettingsPicker {
                     objectName: "liveFormatPicker"
-                    options: settings.liveFormatTitles.map((title, index) => index)
+                    options: SettingsLook.indices(settings.liveFormatTitles.length)
                     selection: settings.liveFormatIndex
                     title: function(option) { return settings.liveFormatTitles[option] ?? "" }
                     onPicked: option => settings.liveFormatIndex = option
@@ -94,7 +94,7 @@ ScrollView {
 
                 SettingsPicker {
                     objectName: "videoEnginePicker"
-                    options: settings.videoEngineTitles.map((title, index) => index)
+                    options: SettingsLook.indices(settings.videoEngineTitles.length)
                     selection: settings.videoEngineIndex
                     title: function(option) { return settings.videoEngineTitles[option] ?? "" }
                     onPicked: option => settings.videoEngineIndex = option
