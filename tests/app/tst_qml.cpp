@@ -5,6 +5,7 @@
 #include "QmlTestHooks.h"
 #include "TestEnvironment.h"
 #include "app/Application.h"
+#include "app/settings/CacheSettingsModel.h"
 #include "foundation/Keychain.h"
 
 #include <QQmlEngine>
@@ -26,6 +27,7 @@ public Q_SLOTS:
         Keychain::setBackend(std::make_shared<MemoryKeychain>());
         m_store = std::make_unique<AppStore>(m_timers.factory());
         NabrioApp::useStore(m_store.get());
+        CacheSettingsModel::timerSource() = m_timers.factory();
         m_hooks = std::make_unique<QmlTestHooks>(&m_timers);
         m_samples = std::make_unique<PanelSamples>();
         m_guide = std::make_unique<GuideTestHooks>();

@@ -39,11 +39,10 @@ Rectangle {
         GradientStop { position: 0; color: Colors.backgroundTop }
         GradientStop { position: 1; color: Colors.backgroundBottom }
     }
-    SettingsView {
-        x: 0
-        y: 0
-        width: 660
-        height: parent.height
+    TMDBKeySection {
+        x: 24
+        y: 24
+        width: 612
     }
     Row {
         x: 660

@@ -15,13 +15,12 @@ Column {
         languageRevision: AppStore.languageRevision
     }
 
-    Button {
+    SettingsButton {
         id: button
         objectName: "checkUpdatesButton"
         anchors.right: parent.right
         enabled: facts.enabled
         text: facts.buttonText
-        Accessible.name: facts.buttonText
         onClicked: facts.buscar()
 
         contentItem: Item {
@@ -34,7 +33,9 @@ Column {
                 visible: !facts.buscando
                 text: facts.buttonText
                 textFormat: Text.PlainText
-                font: button.font
+                maximumLineCount: 1
+                font.pixelSize: 13
+                font.weight: Font.Medium
                 color: Colors.primary
             }
             BusyIndicator {

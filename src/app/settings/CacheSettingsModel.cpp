@@ -21,8 +21,14 @@ bool inSpanish()
 
 } // namespace
 
+StoreTimerFactory &CacheSettingsModel::timerSource()
+{
+    static StoreTimerFactory factory = systemTimers();
+    return factory;
+}
+
 CacheSettingsModel::CacheSettingsModel(QObject *parent)
-    : CacheSettingsModel(&NabrioApp::store(), &CacheManager::shared(), systemTimers(), parent)
+    : CacheSettingsModel(&NabrioApp::store(), &CacheManager::shared(), timerSource(), parent)
 {
 }
 

@@ -63,10 +63,13 @@ public:
     // The entries of the clearing menu.
     enum class Clean { images, catalog, everything };
 
-    // On the application's store and cache manager.
+    // On the application's store and cache manager, with the refresh timer from `timerSource()`.
     explicit CacheSettingsModel(QObject *parent = nullptr);
     CacheSettingsModel(AppStore *store, CacheManager *manager, StoreTimerFactory timers, QObject *parent = nullptr);
     ~CacheSettingsModel() override;
+
+    // Where models made from QML take their refresh timer: real timers unless a test hands others.
+    static StoreTimerFactory &timerSource();
 
     bool active() const { return m_active; }
     // Shown: measures at once and then every 3 s; hidden: stops.

@@ -22,6 +22,14 @@ public:
     Q_INVOKABLE static double opacity(bool enabled) { return enabled ? 1.0 : 0.5; }
     // The red outline of a destructive button.
     Q_INVOKABLE static double destructiveStrokeOpacity() { return 0.45; }
+    // The options of a picker whose entries are chosen by position: 0 to count - 1.
+    Q_INVOKABLE static QVariantList indices(int count)
+    {
+        QVariantList list;
+        for (int i = 0; i < count; ++i)
+            list.append(i);
+        return list;
+    }
     // The index of `selection` among `options`, or -1: a selection outside the options marks no entry.
     Q_INVOKABLE static int chosenIndex(const QVariantList &options, const QVariant &selection)
     {

@@ -1,24 +1,22 @@
 import QtQuick
 import Nabrio
 
-// The content of the settings window; the settings themselves come later.
-Item {
+// The content of the settings window: the settings page over the background gradient.
+Rectangle {
+    id: view
     objectName: "settingsView"
 
-    Text {
-        id: heading
-        x: 24
-        y: 24
-        text: qsTr("Ajustes")
-        font.pixelSize: 22
-        font.weight: Font.Bold
-        color: Colors.primary
+    readonly property alias page: page
+    property bool shown: true
+
+    gradient: Gradient {
+        GradientStop { position: 0; color: Colors.backgroundTop }
+        GradientStop { position: 1; color: Colors.backgroundBottom }
     }
 
-    TMDBKeySection {
-        objectName: "tmdbKeySection"
-        x: 24
-        y: heading.y + heading.height + 20
-        width: Math.min(parent.width - 48, 620)
+    SettingsPage {
+        id: page
+        anchors.fill: parent
+        shown: view.shown
     }
 }

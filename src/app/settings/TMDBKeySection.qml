@@ -1,164 +1,116 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Nabrio
 
-// The settings section of the user's TMDB key: what it brings, a masked field for a new key with
+// The settings group of the user's TMDB key: what it brings, a masked field for a new key with
 // "Probar y guardar", "Quitar la clave" once connected, the way to TMDB's key page with its hint,
 // and the outcome of the last attempt. A stored key is never shown again.
-Column {
+SettingsGroup {
     id: section
 
     readonly property alias keyModel: helper
 
-    spacing: 10
+    title: qsTr("Fichas completas (TMDB)")
+    symbol: "key.horizontal.fill"
 
     TMDBKeySectionModel {
         id: helper
         languageRevision: AppStore.languageRevision
     }
 
-    Text {
-        objectName: "tmdbTitle"
-        width: parent.width
-        text: qsTr("Fichas completas (TMDB)")
-        textFormat: Text.PlainText
-        color: Colors.primary
-        font.pixelSize: 15
-        font.weight: Font.DemiBold
+    SettingsRow {
+        objectName: "tmdbKeyRow"
+        title: qsTr("Clave de TMDB")
+        detail: qsTr("Las fichas traen imagen panorámica, reparto con foto, géneros e imagen de cada episodio.")
+
+        BusyIndicator {
+            objectName: "tmdbBusy"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: helper.busy
+            running: helper.busy
+            width: 20
+            height: 20
+            padding: 0
+        }
+        TextField {
+            id: keyField
+            objectName: "tmdbKeyField"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 180
+            leftPadding: 8
+            rightPadding: 8
+            topPadding: 5
+            bottomPadding: 5
+            font.pixelSize: 13
+            color: Colors.primary
+            placeholderTextColor: Colors.tertiary
+            echoMode: TextInput.Password
+            placeholderText: qsTr("Pega aquí la clave")
+            text: helper.keyText
+            enabled: !helper.busy
+            onTextEdited: helper.keyText = text
+            onAccepted: helper.save()
+            background: SettingsPill { }
+        }
+        SettingsButton {
+            objectName: "tmdbSave"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Probar y guardar")
+            enabled: helper.canSave
+            onClicked: helper.save()
+        }
     }
+
     Text {
-        width: parent.width
-        text: qsTr("Las fichas traen imagen panorámica, reparto con foto, géneros e imagen de cada episodio.")
+        objectName: "tmdbOutcome"
+        Layout.fillWidth: true
+        Layout.bottomMargin: 8
+        visible: helper.outcome.length > 0
+        text: helper.outcome
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        color: Colors.secondary
-        font.pixelSize: 12
+        color: helper.outcomeIsSuccess ? Colors.secondary : Colors.red
+        font.pixelSize: 11
     }
 
-    Rectangle {
-        width: parent.width
-        height: rows.implicitHeight + 24
-        radius: 10
-        color: Colors.card
-        border.width: 1
-        border.color: Colors.border
+    SettingsDivider {
+        visible: connectedRow.visible
+    }
 
-        Column {
-            id: rows
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 10
+    SettingsRow {
+        id: connectedRow
+        objectName: "tmdbConnected"
+        visible: helper.connected && !helper.busy
+        title: qsTr("Conectado a TMDB")
 
-            Row {
-                width: parent.width
-                spacing: 10
+        SymbolIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "checkmark.circle.fill"
+            color: "#34c759"
+            size: 14
+        }
+        SettingsButton {
+            objectName: "tmdbRemove"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: helper.canRemove
+            destructive: true
+            text: qsTr("Quitar la clave")
+            onClicked: helper.remove()
+        }
+    }
 
-                Text {
-                    id: keyLabel
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Clave de TMDB")
-                    textFormat: Text.PlainText
-                    color: Colors.primary
-                    font.pixelSize: 13
-                }
-                TextField {
-                    id: keyField
-                    objectName: "tmdbKeyField"
-                    width: parent.width - keyLabel.width - saveButton.width - 20
-                    anchors.verticalCenter: parent.verticalCenter
-                    echoMode: TextInput.Password
-                    placeholderText: qsTr("Pega aquí la clave")
-                    text: helper.keyText
-                    enabled: !helper.busy
-                    onTextEdited: helper.keyText = text
-                    onAccepted: helper.save()
-                }
-                Button {
-                    id: saveButton
-                    objectName: "tmdbSave"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Probar y guardar")
-                    enabled: helper.canSave
-                    onClicked: helper.save()
-                }
-            }
+    SettingsDivider { }
 
-            Row {
-                width: parent.width
-                spacing: 10
-                visible: helper.connected || helper.busy
+    SettingsRow {
+        objectName: "tmdbGetKeyRow"
+        title: qsTr("Consigue una clave gratis en themoviedb.org, en Ajustes → API de tu cuenta.")
 
-                BusyIndicator {
-                    objectName: "tmdbBusy"
-                    visible: helper.busy
-                    running: helper.busy
-                    width: 20
-                    height: 20
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-                SymbolIcon {
-                    visible: helper.connected && !helper.busy
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: "checkmark.circle.fill"
-                    color: "#34c759"
-                    size: 14
-                }
-                Text {
-                    objectName: "tmdbConnected"
-                    visible: helper.connected && !helper.busy
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Conectado a TMDB")
-                    textFormat: Text.PlainText
-                    color: Colors.primary
-                    font.pixelSize: 13
-                }
-                Button {
-                    objectName: "tmdbRemove"
-                    visible: helper.canRemove
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Quitar la clave")
-                    onClicked: helper.remove()
-                }
-            }
-
-            Text {
-                objectName: "tmdbOutcome"
-                width: parent.width
-                visible: helper.outcome.length > 0
-                text: helper.outcome
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: helper.outcomeIsSuccess ? Colors.secondary : Colors.red
-                font.pixelSize: 12
-            }
-
-            Rectangle {
-                width: parent.width
-                height: 1
-                color: Colors.separator
-            }
-
-            Row {
-                width: parent.width
-                spacing: 10
-                Button {
-                    id: getKey
-                    objectName: "tmdbGetKey"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Conseguir una clave")
-                    onClicked: helper.openKeyPage()
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - getKey.width - 10
-                    text: qsTr("Consigue una clave gratis en themoviedb.org, en Ajustes → API de tu cuenta.")
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Colors.secondary
-                    font.pixelSize: 12
-                }
-            }
+        SettingsButton {
+            objectName: "tmdbGetKey"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTr("Conseguir una clave")
+            onClicked: helper.openKeyPage()
         }
     }
 }
