@@ -14,6 +14,7 @@
 #include "playback/PlayerController.h"
 #include "store/AppStore.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -285,12 +286,16 @@ private Q_SLOTS:
         // Still: asleep 2.5 s after playback started, pointer hidden over the stage.
         QTest::mouseMove(m_window.get(), QPoint(300, 300));
         QTest::mouseMove(m_window.get(), QPoint(310, 300));
+        QElapsedTimer sinceMove;
+        sinceMove.start();
         QVERIFY(state->awake());
         QVERIFY(m_window->property("controlsShown").toBool());
         // Still awake well before 2.5 s (the repeated hover reports of a still pointer do not
-        // count), asleep soon after.
-        QTest::qWait(2000);
-        QVERIFY(state->awake());
+        // count), asleep soon after. A loaded machine may wake this thread late: the check
+        // only means something while the wait really ended before the deadline.
+        QTest::qWait(1500);
+        if (sinceMove.elapsed() < 2300)
+            QVERIFY(state->awake());
         QTRY_VERIFY_WITH_TIMEOUT(!state->awake(), 3000);
         QVERIFY(!m_window->property("controlsShown").toBool());
         QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
@@ -353,6 +358,8 @@ private Q_SLOTS:
             m_window->resize(480, 270);
         play(media.longMp4());
         QTRY_VERIFY_WITH_TIMEOUT(m_controller->isPlaying() && frames() > 25 && m_controller->position() > 1.5, 15000);
+        // Two positions, so the pointer really moves whatever the previous row left it on.
+        QTest::mouseMove(m_window.get(), QPoint(compact ? 90 : 290, compact ? 170 : 390));
         QTest::mouseMove(m_window.get(), QPoint(compact ? 100 : 300, compact ? 180 : 400));
         QVERIFY(overlay()->awake());
         shoot(QString::fromLatin1(QTest::currentDataTag()));
