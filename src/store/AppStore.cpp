@@ -11,9 +11,9 @@
 #include "model/UUIDText.h"
 #include "sources/ImageLoader.h"
 #include "store/AppStoreDownloadLink.h"
-#include "store/DataFiles.h"
+#include "foundation/DataFiles.h"
 #include "foundation/LatestWinsWriter.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <QMetaObject>
 

@@ -6,7 +6,7 @@
 #include "sources/PlaylistDownload.h"
 #include "sources/PlaylistParser.h"
 #include "store/Async.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 #include <QFile>
 #include <QPromise>

@@ -2,8 +2,8 @@
 
 #include "foundation/Localized.h"
 #include "store/CatalogueLookup.h"
-#include "store/LibraryKey.h"
-#include "store/SearchText.h"
+#include "model/LibraryKey.h"
+#include "foundation/SearchText.h"
 
 #include <QDate>
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "maintenance/SyncManager.h"
 #include "model/PanelStreamAddress.h"
 #include "foundation/LatestWinsWriter.h"
-#include "store/LibraryKey.h"
+#include "model/LibraryKey.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -4,7 +4,7 @@
 #include "foundation/JSONStore.h"
 #include "foundation/Logging.h"
 #include "maintenance/SyncManager.h"
-#include "store/DataFiles.h"
+#include "foundation/DataFiles.h"
 #include "foundation/LatestWinsWriter.h"
 
 #include <QJsonArray>

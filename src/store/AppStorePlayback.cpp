@@ -2,7 +2,7 @@
 
 #include "downloads/DownloadManager.h"
 #include "foundation/WhenFinished.h"
-#include "store/LibraryKey.h"
+#include "model/LibraryKey.h"
 
 #include <QFuture>
 

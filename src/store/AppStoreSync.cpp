@@ -1,7 +1,7 @@
 #include "store/AppStore.h"
 
 #include "model/JsonFields.h"
-#include "store/LibraryKey.h"
+#include "model/LibraryKey.h"
 
 #include <QTimeZone>
 

@@ -3,7 +3,7 @@
 #include "foundation/WhenFinished.h"
 #include "metadata/TMDBService.h"
 #include "store/Async.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 #include "store/VisibleFilter.h"
 
 #include <QtConcurrent/qtconcurrenttask.h>

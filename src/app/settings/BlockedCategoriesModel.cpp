@@ -5,7 +5,7 @@
 #include "model/ParentalSettings.h"
 #include "model/PlaylistContent.h"
 #include "store/AppStore.h"
-#include "store/SearchText.h"
+#include "foundation/SearchText.h"
 
 namespace {
 
