@@ -1,6 +1,7 @@
 // The catalogue grid and the home search as the user meets them: the main window loaded over a
 // store holding channels, movies and series on a temporary data folder, driven by clicks and
 // keys, with pictures of each state in both languages.
+#include "QuickItemSearch.h"
 #include "ShellFixture.h"
 #include "TestEnvironment.h"
 
@@ -28,22 +29,12 @@ class CatalogueEndToEndTest : public QObject
     QQuickWindow *m_window = nullptr;
     QList<Playlist> m_playlists;
 
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem *item(const QString &name) const
     {
         QQuickItem *root = m_window->contentItem();
         while (root->parentItem())
             root = root->parentItem();
-        return findItem(root, name);
+        return findVisibleItem(root, name);
     }
     QPoint centreOf(QQuickItem *target) const
     {
@@ -175,11 +166,11 @@ private Q_SLOTS:
         QTRY_VERIFY(item(QStringLiteral("card_movie-5")));
         QVERIFY(!item(QStringLiteral("card_movie-4")));
         QQuickItem *kept = item(QStringLiteral("card_movie-5"));
-        QQuickItem *keptArtwork = findItem(kept, QStringLiteral("artwork"));
+        QQuickItem *keptArtwork = findVisibleItem(kept, QStringLiteral("artwork"));
         m_store->setSelectedCategoryID(PlaylistContent::allCategoriesID);
         QTRY_VERIFY(item(QStringLiteral("card_movie-4")));
         QCOMPARE(item(QStringLiteral("card_movie-5")), kept);
-        QCOMPARE(findItem(kept, QStringLiteral("artwork")), keptArtwork);
+        QCOMPARE(findVisibleItem(kept, QStringLiteral("artwork")), keptArtwork);
     }
 
     void aClickOnAChannelPlaysItAndTheMenuFillsAFreeScreen()

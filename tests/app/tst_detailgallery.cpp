@@ -1,5 +1,6 @@
 // The rating badges, the cast block and the person avatars drawn by their real QML, with photos
 // from a local server.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 #include "detail/CastSectionModel.h"
@@ -96,17 +97,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
 {

@@ -1,6 +1,7 @@
 // The guide and the cards against a real store: the store loads a panel playlist from the fake
 // panel, a strip of cards over the live section draws the test server's logos and the programme
 // on air, and beside it the lines of the channel that a player is playing from the same panel.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 
@@ -97,17 +98,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // playlists, then gets the fake panel's account; the carousel of the newest titles with their
 // TMDB backdrops and plots, the rows, a banner's play button, a channel card and the search, with
 // pictures of each state in both languages.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 #include "app/home/HomeViewModel.h"
@@ -38,17 +39,7 @@ class HomeEndToEndTest : public QObject
     QQuickWindow *m_window = nullptr;
     bool m_slowPanel = true;
 
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    QQuickItem *item(const QString &name) const { return findItem(m_window->contentItem(), name); }
+    QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
     QPoint centreOf(QQuickItem *target) const
     {
         return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -160,7 +151,7 @@ private Q_SLOTS:
         QQuickItem *slide = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((slide = item(QStringLiteral("slide_0"))), 5000);
         QQuickItem *plot = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((plot = findItem(slide, QStringLiteral("plot"))) && !plot->property("text").toString().isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT((plot = findVisibleItem(slide, QStringLiteral("plot"))) && !plot->property("text").toString().isEmpty(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(m_tmdb.apiRequestCount() > 0, 5000);
         QTRY_VERIFY(item(QStringLiteral("rowCanales")));
         QVERIFY(item(QStringLiteral("rowPosters0")) || item(QStringLiteral("rowPosters1")));
@@ -173,7 +164,7 @@ private Q_SLOTS:
         QQuickItem *slide = item(QStringLiteral("slide_0"));
         QVERIFY(slide);
         const MediaItem first = home()->content().slides.constFirst().abrir;
-        click(findItem(slide, QStringLiteral("playButton")));
+        click(findVisibleItem(slide, QStringLiteral("playButton")));
         QTRY_VERIFY(m_store->openedItem());
         QCOMPARE(m_store->openedItem()->id, first.id);
         // The page that opens is asked to start playing.
@@ -189,7 +180,7 @@ private Q_SLOTS:
         m_store->setSection(AppSection::home);
         QTRY_VERIFY(item(QStringLiteral("rowCanales")));
         QQuickItem *row = item(QStringLiteral("rowCanales"));
-        QQuickItem *list = findItem(row, QStringLiteral("cards"));
+        QQuickItem *list = findVisibleItem(row, QStringLiteral("cards"));
         QVERIFY(list);
         // Bring the row into view before clicking its first card.
         QQuickItem *rows = item(QStringLiteral("homeRows"));

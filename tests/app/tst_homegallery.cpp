@@ -1,5 +1,6 @@
 // The home banner, carousel, rows and cards in the real QML, drawing pictures from a local server
 // and a poster from the local TMDB stand-in, hovered and not, with pictures in both languages.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 #include "home/HeroPresenter.h"
@@ -139,17 +140,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 MediaItem item(const QString &id, const QString &name, MediaKind kind, const QUrl &logo = {})
 {

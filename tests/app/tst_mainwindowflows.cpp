@@ -1,6 +1,7 @@
 // The main window as the user meets it, over a store on a temporary data folder: routing,
 // shortcuts and the primary menu, the PIN prompt, the error alert, the sheets and the playlist
 // manager, driven by keys and clicks.
+#include "QuickItemSearch.h"
 #include "ShellFixture.h"
 #include "FakePanel.h"
 #include "TestServer.h"
@@ -40,23 +41,13 @@ class MainWindowFlowsTest : public QObject
     QQuickWindow *m_window = nullptr;
     QList<Playlist> m_playlists;
 
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     // The visible item called `name`, popups included.
     QQuickItem *item(const QString &name) const
     {
         QQuickItem *root = m_window->contentItem();
         while (root->parentItem())
             root = root->parentItem();
-        return findItem(root, name);
+        return findVisibleItem(root, name);
     }
     MainWindowModel *model() const { return m_window->property("model").value<MainWindowModel *>(); }
     QObject *content() const { return m_window->property("contentView").value<QObject *>(); }
@@ -582,53 +573,53 @@ private Q_SLOTS:
 
         // Rename by Return.
         QQuickItem *card = item(QStringLiteral("playlistCard_0"));
-        QQuickItem *name = findItem(card, QStringLiteral("cardName"));
-        QVERIFY(!findItem(card, QStringLiteral("cardSave")));
+        QQuickItem *name = findVisibleItem(card, QStringLiteral("cardName"));
+        QVERIFY(!findVisibleItem(card, QStringLiteral("cardSave")));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, name->mapToScene(QPointF(name->width() - 4, name->height() / 2)).toPoint());
         QTRY_VERIFY(name->hasActiveFocus());
         type(QStringLiteral(" nueva"));
-        QTRY_VERIFY(findItem(card, QStringLiteral("cardSave")));
+        QTRY_VERIFY(findVisibleItem(card, QStringLiteral("cardSave")));
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE(m_store->playlists()[0].name, QStringLiteral("Lista 1 nueva"));
-        QTRY_VERIFY(!findItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave")));
+        QTRY_VERIFY(!findVisibleItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave")));
 
         // A blank name by "Guardar" is ignored.
-        name = findItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardName"));
+        name = findVisibleItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardName"));
         name->setProperty("text", QString());
         QTest::mouseClick(m_window, Qt::LeftButton, {}, name->mapToScene(QPointF(name->width() - 4, name->height() / 2)).toPoint());
         type(QStringLiteral("  "));
         QQuickItem *save = nullptr;
-        QTRY_VERIFY((save = findItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave"))));
+        QTRY_VERIFY((save = findVisibleItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave"))));
         QTest::qWait(20);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, save->mapToScene(QPointF(save->width() / 2, save->height() / 2)).toPoint());
-        QTRY_VERIFY(!findItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave")));
+        QTRY_VERIFY(!findVisibleItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardSave")));
         QCOMPARE(m_store->playlists()[0].name, QStringLiteral("Lista 1 nueva"));
 
         // The loading card cannot be refreshed.
-        QVERIFY(!findItem(item(QStringLiteral("playlistCard_1")), QStringLiteral("cardRefresh"))->isEnabled());
-        QVERIFY(findItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardRefresh"))->isEnabled());
+        QVERIFY(!findVisibleItem(item(QStringLiteral("playlistCard_1")), QStringLiteral("cardRefresh"))->isEnabled());
+        QVERIFY(findVisibleItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardRefresh"))->isEnabled());
 
         // Delete: Cancel and Escape keep the playlist, "Eliminar" removes it.
-        QQuickItem *trash = findItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
+        QQuickItem *trash = findVisibleItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, trash->mapToScene(QPointF(trash->width() / 2, trash->height() / 2)).toPoint());
         QTRY_VERIFY(item(QStringLiteral("deleteCancel")));
         click(QStringLiteral("deleteCancel"));
         QTRY_VERIFY(!item(QStringLiteral("deleteCancel")));
         QCOMPARE(m_store->playlists().size(), 3);
-        trash = findItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
+        trash = findVisibleItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, trash->mapToScene(QPointF(trash->width() / 2, trash->height() / 2)).toPoint());
         QTRY_VERIFY(item(QStringLiteral("deleteConfirm")));
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY(!item(QStringLiteral("deleteConfirm")));
         QCOMPARE(m_store->playlists().size(), 3);
-        trash = findItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
+        trash = findVisibleItem(item(QStringLiteral("playlistCard_2")), QStringLiteral("cardDelete"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, trash->mapToScene(QPointF(trash->width() / 2, trash->height() / 2)).toPoint());
         click(QStringLiteral("deleteConfirm"));
         QTRY_COMPARE(m_store->playlists().size(), 2);
         QTRY_VERIFY(!item(QStringLiteral("playlistCard_2")));
 
         // "Usar" selects the other playlist and shows home.
-        QQuickItem *use = findItem(item(QStringLiteral("playlistCard_1")), QStringLiteral("cardUse"));
+        QQuickItem *use = findVisibleItem(item(QStringLiteral("playlistCard_1")), QStringLiteral("cardUse"));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, use->mapToScene(QPointF(use->width() / 2, use->height() / 2)).toPoint());
         QTRY_COMPARE(m_store->section(), AppSection::home);
         QCOMPARE(m_store->selectedPlaylistID(), std::optional(m_playlists[1].id));
@@ -654,7 +645,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screenName(), QStringLiteral("playlistManager"));
         QQuickItem *empty = nullptr;
         QTRY_VERIFY((empty = item(QStringLiteral("noPlaylists"))));
-        QQuickItem *button = findItem(empty, QStringLiteral("emptyStateAction"));
+        QQuickItem *button = findVisibleItem(empty, QStringLiteral("emptyStateAction"));
         QVERIFY(button);
         QTest::qWait(20);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
@@ -684,7 +675,7 @@ private Q_SLOTS:
         click(QStringLiteral("editorSave"));
         QTRY_VERIFY(!opened("editor"));
         QTRY_VERIFY(item(QStringLiteral("playlistCard_0")));
-        QCOMPARE(findItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardName"))->property("text").toString(),
+        QCOMPARE(findVisibleItem(item(QStringLiteral("playlistCard_0")), QStringLiteral("cardName"))->property("text").toString(),
                  QStringLiteral("Panel de prueba"));
         QTRY_VERIFY_WITH_TIMEOUT(m_store->section() == AppSection::home, 15000);
         QTRY_COMPARE(screenName(), QStringLiteral("homeView"));

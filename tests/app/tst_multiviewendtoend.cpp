@@ -1,5 +1,6 @@
 // The multi-view stage and the player windows in the real main window: slots, their players,
 // the toolbar and a separate window's player screen.
+#include "QuickItemSearch.h"
 #include "PlayerHostModel.h"
 #include "PlayerWindows.h"
 #include "ShellFixture.h"
@@ -29,22 +30,12 @@ class MultiViewEndToEndTest : public QObject
     QQuickWindow *m_window = nullptr;
     QList<Playlist> m_playlists;
 
-    static QQuickItem *findItem(QQuickItem *root, const QString &name)
-    {
-        if (root->objectName() == name && root->isVisible())
-            return root;
-        for (QQuickItem *child : root->childItems()) {
-            if (QQuickItem *found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem *item(const QString &name) const
     {
         QQuickItem *root = m_window->contentItem();
         while (root->parentItem())
             root = root->parentItem();
-        return findItem(root, name);
+        return findVisibleItem(root, name);
     }
     QPoint centreOf(QQuickItem *target) const
     {

@@ -1,6 +1,7 @@
 // Movie cards against a real store and the metadata service: the fake panel's movies have no
 // artwork that loads, so the cards draw the posters the local TMDB stand-in gives, once a key is
 // set; without a key nothing reaches it.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 
@@ -54,17 +55,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem *findType(QQuickItem *root, const char *typePrefix)
 {

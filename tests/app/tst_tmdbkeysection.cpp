@@ -1,6 +1,7 @@
 // The TMDB key section in the settings view, against the local TMDB stand-in: an empty field, a
 // refused key, an accepted one (kept in the keyring, the field cleared, movie cards filled with
 // TMDB posters without a restart), and the key removed.
+#include "QuickItemSearch.h"
 #include "EditorTestSupport.h"
 
 #include "app/Application.h"
@@ -61,17 +62,6 @@ Rectangle {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 

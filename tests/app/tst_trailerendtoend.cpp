@@ -1,5 +1,6 @@
 // The trailer sheet with its real web view, offscreen: the page is served locally together with a
 // stand-in for YouTube's IFrame API that refuses every key beginning with "x".
+#include "QuickItemSearch.h"
 #include "EditorTestSupport.h"
 
 #include "app/Application.h"
@@ -62,17 +63,6 @@ ApplicationWindow {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The update check in the real window: the main window's automatic check shows an optional
 // notice, the settings button checks by hand through its three states, and a mandatory notice
 // comes back after "Descargar". Against a local feed; nothing leaves this machine.
+#include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
 
@@ -37,17 +38,6 @@ public:
     }
     QList<QUrl> opened;
 };
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem *topItem(QQuickWindow *window)
 {
