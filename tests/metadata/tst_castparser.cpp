@@ -48,6 +48,8 @@ private Q_SLOTS:
         QTest::newRow("only digits") << "24 7" << "·";
         QTest::newRow("three words") << "Ana Belén Torres" << "AB";
         QTest::newRow("accented capital") << "élodie" << "É";
+        QTest::newRow("extra spaces") << "  ángel   ruiz " << "ÁR";
+        QTest::newRow("punctuation first") << "(Tú) Yo" << "Y";
     }
     void initials()
     {

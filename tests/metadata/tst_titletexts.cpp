@@ -1,4 +1,3 @@
-#include "metadata/CastParser.h"
 #include "metadata/RatingView.h"
 
 #include <QTest>
@@ -29,25 +28,6 @@ private Q_SLOTS:
         QFETCH(RatingScale, scale);
         QFETCH(QString, text);
         QCOMPARE(RatingView::shortText(rating, scale), text);
-    }
-
-    void initials_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("initials");
-        QTest::newRow("two words") << QStringLiteral("maría josé") << QStringLiteral("MJ");
-        QTest::newRow("a number first") << QStringLiteral("7 Mares") << QStringLiteral("M");
-        QTest::newRow("only the first two") << QStringLiteral("Ana Belén Cruz") << QStringLiteral("AB");
-        QTest::newRow("extra spaces") << QStringLiteral("  ángel   ruiz ") << QStringLiteral("ÁR");
-        QTest::newRow("empty") << QString() << QStringLiteral("·");
-        QTest::newRow("digits only") << QStringLiteral("24 7") << QStringLiteral("·");
-        QTest::newRow("punctuation first") << QStringLiteral("(Tú) Yo") << QStringLiteral("Y");
-    }
-    void initials()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, initials);
-        QCOMPARE(CastParser::initials(name), initials);
     }
 };
 
