@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QNetworkCacheMetaData>
 #include <QNetworkDiskCache>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QThreadPool>
 #include <QUuid>
@@ -120,7 +122,17 @@ int main(int argc, char **argv)
     }
 
     {
-        ImageLoader images(imageFolder);
+        // As in the program: the loader works on a thread of its own.
+        QThread loaderThread;
+        auto *loader = new ImageLoader(imageFolder);
+        loader->moveToThread(&loaderThread);
+        loaderThread.start();
+        const auto stop = qScopeGuard([&] {
+            QMetaObject::invokeMethod(loader, [loader] { delete loader; }, Qt::BlockingQueuedConnection);
+            loaderThread.quit();
+            loaderThread.wait();
+        });
+        ImageLoader &images = *loader;
         CacheManager::Options options;
         options.folder = dir.path();
         options.images = &images;
@@ -152,7 +164,7 @@ int main(int argc, char **argv)
         images.diskUsage();
         QElapsedTimer timer;
         timer.start();
-        images.clearDiskCache();
+        (void)images.clearDiskCache();
         std::printf("clear() of %d entries: %lld ms on the main thread\n", imageCount, static_cast<long long>(timer.elapsed()));
         timer.restart();
         QThreadPool::globalInstance()->waitForDone();

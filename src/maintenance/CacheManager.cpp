@@ -149,11 +149,13 @@ void CacheManager::runMaintenance()
         }
         measure([this](const FileTotals &second, quint64 number) {
             publish(second, number);
-            applyImageBudget();
-            CacheUsage trimmed = m_usage;
-            trimmed.images = images().diskUsage();
-            setUsage(trimmed);
-            Q_EMIT maintenanceFinished();
+            // The artwork is trimmed on the image loader's thread; a big folder takes a while.
+            whenFinished(applyImageBudget(), this, [this](qint64 images) {
+                CacheUsage trimmed = m_usage;
+                trimmed.images = images;
+                setUsage(trimmed);
+                Q_EMIT maintenanceFinished();
+            });
         });
     });
 }
@@ -172,8 +174,8 @@ void CacheManager::noteCleaned()
 
 void CacheManager::purgeImages()
 {
-    clearImages();
-    refresh();
+    // Measured once the artwork is gone, so the figures show it.
+    whenFinished(images().clearCaches(), this, [this] { refresh(); });
 }
 
 void CacheManager::clearImages()
@@ -202,9 +204,9 @@ qint64 CacheManager::imageBudget() const
     return claimed >= limit ? imageFloorBytes : qMax(limit - claimed, imageFloorBytes);
 }
 
-void CacheManager::applyImageBudget()
+QFuture<qint64> CacheManager::applyImageBudget()
 {
-    images().setDiskCapacity(imageBudget());
+    return images().setDiskCapacity(imageBudget());
 }
 
 CacheManager::FileTotals CacheManager::measureFiles(const QString &folder)

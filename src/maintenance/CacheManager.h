@@ -5,6 +5,7 @@
 #include "maintenance/CacheUsage.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -119,7 +120,8 @@ Q_SIGNALS:
     void maintenanceFinished();
 
 private:
-    void applyImageBudget();
+    // The future gives the artwork's disk usage once it is trimmed to the budget.
+    QFuture<qint64> applyImageBudget();
     // Measures off the main thread; `done` runs on the main thread with the figures and the
     // measuring's number.
     void measure(std::function<void(const FileTotals &, quint64)> done);

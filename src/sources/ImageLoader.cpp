@@ -99,13 +99,52 @@ ImageLoader &ImageLoader::shared()
 {
     static ImageLoader *const instance = [] {
         auto *loader = new ImageLoader(AppPaths::file(QStringLiteral("ImageCache")));
-        if (QCoreApplication *application = QCoreApplication::instance()) {
-            loader->moveToThread(application->thread());
-            loader->setParent(application);
-        }
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application)
+            return loader;
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("image loader"));
+        loader->moveToThread(thread);
+        thread->start();
+        // Gone with the application: the loader is deleted on its own thread, then the thread ends.
+        QObject::connect(application, &QObject::destroyed, [loader, thread] {
+            QMetaObject::invokeMethod(loader, [loader] { delete loader; }, Qt::BlockingQueuedConnection);
+            thread->quit();
+            thread->wait();
+            delete thread;
+        });
+        // Measured on its thread before anybody asks; a big cache takes a while to walk.
+        QMetaObject::invokeMethod(loader, [loader] { loader->noteDiskUsage(); }, Qt::QueuedConnection);
         return loader;
     }();
     return *instance;
+}
+
+template<typename Work>
+auto ImageLoader::onLoaderThread(Work work) -> QFuture<decltype(work())>
+{
+    using Result = decltype(work());
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    auto run = [promise, work = std::move(work)]() mutable {
+        if constexpr (std::is_void_v<Result>) {
+            work();
+        } else {
+            promise->addResult(work());
+        }
+        promise->finish();
+    };
+    if (QThread::currentThread() == thread())
+        run();
+    else
+        QMetaObject::invokeMethod(this, std::move(run), Qt::QueuedConnection);
+    return future;
+}
+
+void ImageLoader::noteDiskUsage() const
+{
+    m_diskUsage = m_diskCache->cacheSize();
 }
 
 ImageLoader::ImageLoader(const QString &diskCacheFolder, QObject *parent)
@@ -168,17 +207,23 @@ QFuture<QImage> ImageLoader::claim(const QUrl &url)
 {
     if (QImage hit = m_memory.find(url); !hit.isNull())
         return QtFuture::makeReadyFuture(std::move(hit));
-    if (const auto failed = m_failed.constFind(url); failed != m_failed.constEnd()) {
-        if (failed.value() < 0 || m_clock() < failed.value())
-            return QtFuture::makeReadyFuture(QImage());
-        m_failed.erase(failed);
+    QString downloadsFolder;
+    {
+        const QMutexLocker locked(&m_mutex);
+        if (const auto failed = m_failed.constFind(url); failed != m_failed.constEnd()) {
+            if (failed.value() < 0 || m_clock() < failed.value())
+                return QtFuture::makeReadyFuture(QImage());
+            m_failed.erase(failed);
+        }
+        downloadsFolder = m_downloadsFolder;
     }
     if (const auto running = m_inFlight.constFind(url); running != m_inFlight.constEnd())
         return running->future;
-    if (!isFetchable(url, m_downloadsFolder)) {
+    if (!isFetchable(url, downloadsFolder)) {
         // Only web addresses and download posters: anything else would read local files or
         // resources. It stays failed without a request.
         qCDebug(lcSources) << "image address not fetched" << Redaction::redact(url);
+        const QMutexLocker locked(&m_mutex);
         m_failed.insert(url, -1);
         return QtFuture::makeReadyFuture(QImage());
     }
@@ -200,7 +245,7 @@ void ImageLoader::fetch(const QUrl &url)
     QNetworkRequest request(url);
     request.setAttribute(
         QNetworkRequest::CacheLoadControlAttribute, fromDisk ? QNetworkRequest::AlwaysCache : QNetworkRequest::PreferNetwork);
-    request.setRawHeader("User-Agent", m_userAgent.toUtf8());
+    request.setRawHeader("User-Agent", userAgent().toUtf8());
     request.setRawHeader("Accept", "image/*,*/*");
     request.setTransferTimeout(transferTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
@@ -241,6 +286,7 @@ void ImageLoader::onReply(const QUrl &url, QNetworkReply *reply, bool fromDisk)
         finishDownload(url, {}, Failure::permanent);
         return;
     }
+    noteDiskUsage();
     decode(url, body);
 }
 
@@ -263,10 +309,13 @@ void ImageLoader::decode(const QUrl &url, const QByteArray &body)
 void ImageLoader::finishDownload(const QUrl &url, const QImage &image, Failure failure)
 {
     const Download download = m_inFlight.take(url);
-    if (failure == Failure::permanent)
-        m_failed.insert(url, -1);
-    else if (failure == Failure::transient)
-        m_failed.insert(url, m_clock() + transientBackOffMs);
+    {
+        const QMutexLocker locked(&m_mutex);
+        if (failure == Failure::permanent)
+            m_failed.insert(url, -1);
+        else if (failure == Failure::transient)
+            m_failed.insert(url, m_clock() + transientBackOffMs);
+    }
     if (download.promise) {
         download.promise->addResult(image);
         download.promise->finish();
@@ -278,11 +327,13 @@ void ImageLoader::finishDownload(const QUrl &url, const QImage &image, Failure f
 
 QString ImageLoader::userAgent() const
 {
+    const QMutexLocker locked(&m_mutex);
     return m_userAgent;
 }
 
 void ImageLoader::setUserAgent(const QString &userAgent)
 {
+    const QMutexLocker locked(&m_mutex);
     m_userAgent = userAgent;
 }
 
@@ -293,23 +344,27 @@ void ImageLoader::clearMemory()
 
 void ImageLoader::clearFailed()
 {
+    const QMutexLocker locked(&m_mutex);
     m_failed.clear();
 }
 
-void ImageLoader::clearDiskCache()
+QFuture<void> ImageLoader::clearDiskCache()
 {
+    return onLoaderThread([this] {
     // Deleting tens of thousands of entries one by one holds the loader's thread for seconds (a
     // minute on a disk that discards blocks): the folder is moved aside at once, an empty one
     // takes its place, and the old one is deleted in the background.
-    auto *cache = static_cast<OwnerOnlyDiskCache *>(m_diskCache);
-    const QString folder = QDir(cache->cacheDirectory()).absolutePath();
-    const QString aside = folder + QLatin1String(clearedSuffix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (QFileInfo::exists(folder) && QDir().rename(folder, aside)) {
-        cache->useFolder(folder);
-        (void)QtConcurrent::run([aside] { QDir(aside).removeRecursively(); });
-    }
-    // Empties what is left and counts the size again: nothing, once the folder was moved.
-    m_diskCache->clear();
+        auto *cache = static_cast<OwnerOnlyDiskCache *>(m_diskCache);
+        const QString folder = QDir(cache->cacheDirectory()).absolutePath();
+        const QString aside = folder + QLatin1String(clearedSuffix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (QFileInfo::exists(folder) && QDir().rename(folder, aside)) {
+            cache->useFolder(folder);
+            (void)QtConcurrent::run([aside] { QDir(aside).removeRecursively(); });
+        }
+        // Empties what is left and counts the size again: nothing, once the folder was moved.
+        m_diskCache->clear();
+        noteDiskUsage();
+    });
 }
 
 void ImageLoader::removeClearedFolders(const QString &diskCacheFolder)
@@ -321,40 +376,52 @@ void ImageLoader::removeClearedFolders(const QString &diskCacheFolder)
         QDir(cache.dir().filePath(name)).removeRecursively();
 }
 
-void ImageLoader::clearCaches()
+QFuture<void> ImageLoader::clearCaches()
 {
     clearMemory();
     clearFailed();
-    clearDiskCache();
+    return clearDiskCache();
 }
 
-void ImageLoader::setDiskCapacity(qint64 bytes)
+QFuture<qint64> ImageLoader::setDiskCapacity(qint64 bytes)
 {
-    m_diskCache->setMaximumCacheSize(qMax(bytes, diskCapacityMinimum));
+    const qint64 capacity = qMax(bytes, diskCapacityMinimum);
+    m_diskCapacity = capacity;
+    return onLoaderThread([this, capacity] {
+        // Setting the size trims the cache to it at once.
+        m_diskCache->setMaximumCacheSize(capacity);
+        noteDiskUsage();
+        return m_diskUsage.load();
+    });
 }
 
 qint64 ImageLoader::diskCapacity() const
 {
-    return m_diskCache->maximumCacheSize();
+    return m_diskCapacity;
 }
 
 qint64 ImageLoader::diskUsage() const
 {
-    return m_diskCache->cacheSize();
+    if (QThread::currentThread() == thread())
+        noteDiskUsage();
+    return m_diskUsage;
 }
 
 bool ImageLoader::hasFailed(const QUrl &url) const
 {
+    const QMutexLocker locked(&m_mutex);
     const auto failed = m_failed.constFind(url);
     return failed != m_failed.constEnd() && (failed.value() < 0 || m_clock() < failed.value());
 }
 
 void ImageLoader::setDownloadsFolder(const QString &folder)
 {
+    const QMutexLocker locked(&m_mutex);
     m_downloadsFolder = folder;
 }
 
 void ImageLoader::setClock(Clock clock)
 {
+    const QMutexLocker locked(&m_mutex);
     m_clock = clock ? std::move(clock) : Clock(monotonicNow);
 }

@@ -6,11 +6,13 @@
 #include <QFuture>
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QObject>
 #include <QPromise>
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,7 +43,9 @@ public:
     using Clock = std::function<qint64()>;
 
     // The one loader of the process, created on first use with its disk cache in
-    // "ImageCache" inside the data folder. Lives until the application object goes.
+    // "ImageCache" inside the data folder. It works on a thread of its own, so walking or
+    // trimming a big disk cache never holds the window; it lives until the application
+    // object goes.
     static ImageLoader &shared();
 
     explicit ImageLoader(const QString &diskCacheFolder, QObject *parent = nullptr);
@@ -58,15 +62,19 @@ public:
     QString userAgent() const;
     void setUserAgent(const QString &userAgent);
 
-    // For cache maintenance and the user's cache clearing.
+    // For cache maintenance and the user's cache clearing; callable from any thread. The disk
+    // work runs on the loader's thread: the futures finish once it is done.
     void clearMemory();
     void clearFailed();
-    // Returns at once; the old entries are deleted in the background.
-    void clearDiskCache();
-    void clearCaches();
-    // Never below diskCapacityMinimum.
-    void setDiskCapacity(qint64 bytes);
+    // The old entries are deleted in the background.
+    QFuture<void> clearDiskCache();
+    QFuture<void> clearCaches();
+    // Never below diskCapacityMinimum. Trims the disk cache to the new capacity; the future
+    // gives the disk usage after it.
+    QFuture<qint64> setDiskCapacity(qint64 bytes);
     qint64 diskCapacity() const;
+    // On the loader's thread the disk usage now; on any other thread the last one measured
+    // there (after every stored answer, trimming and clearing), without waiting.
     qint64 diskUsage() const;
 
     // True while the address is answered with nothing without asking the network.
@@ -98,15 +106,23 @@ private:
     void onReply(const QUrl &url, QNetworkReply *reply, bool fromDisk);
     void decode(const QUrl &url, const QByteArray &body);
     void finishDownload(const QUrl &url, const QImage &image, Failure failure);
+    void noteDiskUsage() const;
+    // Runs the work on the loader's thread, at once when called there.
+    template<typename Work>
+    auto onLoaderThread(Work work) -> QFuture<decltype(work())>;
 
     ImageMemoryCache m_memory;
     DownloadThrottle m_throttle;
     QNetworkAccessManager *m_network = nullptr;
     QNetworkDiskCache *m_diskCache = nullptr;
+    // Guards the failed set, the user agent and the clock, which other threads read and set.
+    mutable QMutex m_mutex;
     // Address -> clock time from which it may be asked again; -1 for never.
     QHash<QUrl, qint64> m_failed;
     QHash<QUrl, Download> m_inFlight;
     QString m_userAgent = QStringLiteral("VLC/3.0.20 LibVLC/3.0.20");
     Clock m_clock;
     QString m_downloadsFolder;
+    mutable std::atomic<qint64> m_diskUsage { 0 };
+    std::atomic<qint64> m_diskCapacity { diskCapacityDefault };
 };

@@ -12,7 +12,9 @@
 #include <QFuture>
 #include <QImage>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -320,6 +322,43 @@ private Q_SLOTS:
         QFuture<QImage> ask = QtConcurrent::run([loader, url] { return loader->image(url); }).result();
         QVERIFY(finishes(ask));
         QCOMPARE(ask.result().size(), QSize(8, 6));
+    }
+
+    void loaderOnItsOwnThreadAnswersAndReportsItsDisk()
+    {
+        TestServer server;
+        QVERIFY(server.start());
+        server.route(QStringLiteral("/logo.png"), pngResponse());
+        server.route(QStringLiteral("/gone.png"), TestResponse::text("gone", 404));
+        QThread thread;
+        auto *loader = new ImageLoader(m_cacheFolder->path() + QStringLiteral("/threaded"));
+        loader->moveToThread(&thread);
+        thread.start();
+        const auto stop = qScopeGuard([&] {
+            QMetaObject::invokeMethod(loader, [loader] { delete loader; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
+
+        loader->setUserAgent(QStringLiteral("Nabrio Test/1.0"));
+        const QFuture<QImage> ask = loader->image(server.url(QStringLiteral("/logo.png")));
+        QVERIFY(finishes(ask));
+        QCOMPARE(ask.result().size(), QSize(8, 6));
+        QCOMPARE(server.requests().value(0).header("user-agent"), QByteArray("Nabrio Test/1.0"));
+        // The usage measured on the loader's thread reaches this one without waiting for it.
+        QTRY_VERIFY(loader->diskUsage() > 0);
+        QVERIFY(finishes(loader->image(server.url(QStringLiteral("/gone.png")))));
+        QVERIFY(loader->hasFailed(server.url(QStringLiteral("/gone.png"))));
+
+        const QFuture<qint64> trimmed = loader->setDiskCapacity(20 * 1024 * 1024);
+        QCOMPARE(loader->diskCapacity(), 20 * 1024 * 1024);
+        QVERIFY(QTest::qWaitFor([&] { return trimmed.isFinished(); }, 10000));
+        QVERIFY(trimmed.result() > 0);
+
+        const QFuture<void> cleared = loader->clearCaches();
+        QVERIFY(!loader->hasFailed(server.url(QStringLiteral("/gone.png"))));
+        QVERIFY(QTest::qWaitFor([&] { return cleared.isFinished(); }, 10000));
+        QCOMPARE(loader->diskUsage(), 0);
     }
 
     void diskCapacityNeverGoesBelowTenMebibytes()
