@@ -186,11 +186,13 @@ QFuture<QImage> ImageLoader::image(const QUrl &url)
     auto relay = std::make_shared<QPromise<QImage>>();
     relay->start();
     QFuture<QImage> future = relay->future();
+    // A watcher, not QFuture::then: a future takes one continuation only, and every asker of an
+    // address being downloaded shares its future.
     QMetaObject::invokeMethod(
         this,
         [this, url, relay] {
-            claim(url).then(QtFuture::Launch::Sync, [relay](const QImage &image) {
-                relay->addResult(image);
+            whenFinished(claim(url), this, [relay](const QFuture<QImage> &done) {
+                relay->addResult(!done.isCanceled() && done.resultCount() > 0 ? done.result() : QImage());
                 relay->finish();
             });
         },

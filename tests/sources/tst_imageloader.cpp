@@ -341,9 +341,13 @@ private Q_SLOTS:
         });
 
         loader->setUserAgent(QStringLiteral("Nabrio Test/1.0"));
+        // Two askers of one address while it downloads share the download; both get the picture.
         const QFuture<QImage> ask = loader->image(server.url(QStringLiteral("/logo.png")));
-        QVERIFY(finishes(ask));
+        const QFuture<QImage> second = loader->image(server.url(QStringLiteral("/logo.png")));
+        QVERIFY(finishes(ask) && finishes(second));
         QCOMPARE(ask.result().size(), QSize(8, 6));
+        QCOMPARE(second.result().size(), QSize(8, 6));
+        QCOMPARE(server.requests().size(), 1);
         QCOMPARE(server.requests().value(0).header("user-agent"), QByteArray("Nabrio Test/1.0"));
         // The usage measured on the loader's thread reaches this one without waiting for it.
         QTRY_VERIFY(loader->diskUsage() > 0);
