@@ -47,10 +47,10 @@ int serve(const QString &file)
     return QCoreApplication::exec();
 }
 
-double cpuSeconds()
+double cpuSeconds(int who = RUSAGE_SELF)
 {
     rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
@@ -84,9 +84,33 @@ double megabytesPerSecond(qint64 bytes, double seconds)
     return seconds > 0 ? double(bytes) / 1e6 / seconds : 0;
 }
 
-// n curl processes at once, each writing its copy to disk.
-double curlSeconds(quint16 port, int n, const QString &folder)
+// The 99th percentile of the intervals of a 10 ms timer on the main thread, with nothing else
+// running: how late timers come on this machine anyway.
+double idleTimerP99(int milliseconds)
 {
+    QList<double> intervals;
+    QElapsedTimer tick;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        intervals.append(tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    tick.start();
+    timer.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    std::sort(intervals.begin(), intervals.end());
+    return intervals.isEmpty() ? 0 : intervals.at(qMin<qsizetype>(intervals.size() - 1, qsizetype(intervals.size() * 0.99)));
+}
+
+// n curl processes at once, each writing its copy to disk; their CPU seconds go to `cpu`.
+double curlSeconds(quint16 port, int n, const QString &folder, double *cpu = nullptr)
+{
+    const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QList<QProcess *> processes;
     QElapsedTimer clock;
     clock.start();
@@ -100,6 +124,8 @@ double curlSeconds(quint16 port, int n, const QString &folder)
         process->waitForFinished(-1);
     const double seconds = clock.elapsed() / 1000.0;
     qDeleteAll(processes);
+    if (cpu)
+        *cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     for (int i = 0; i < n; ++i)
         QFile::remove(folder + QStringLiteral("/curl-%1").arg(i));
     return seconds;
@@ -205,19 +231,22 @@ int main(int argc, char *argv[])
     // Warm the page cache so that every run reads the file from memory.
     curlSeconds(port, 1, folder.path());
 
-    std::printf("file %lld MB, server in process %lld\n", megabytes, server.processId());
-    std::printf("%-10s %12s %12s %8s %10s %14s %16s\n", "transfers", "curl MB/s", "engine MB/s", "ratio", "CPU s/GB",
-        "timer p99 ms", "progress/s each");
+    std::printf("file %lld MB, server in process %lld; a 10 ms timer with nothing running: p99 %.2f ms\n", megabytes,
+        server.processId(), idleTimerP99(3000));
+    std::printf("%-10s %12s %12s %8s %14s %10s %14s %16s\n", "transfers", "curl MB/s", "engine MB/s", "ratio", "curl CPU s/GB",
+        "CPU s/GB", "timer p99 ms", "progress/s each");
     bool allOk = true;
     for (int n = 1; n <= 3; ++n) {
-        const double curl = curlSeconds(port, n, folder.path());
+        double curlCpu = 0;
+        const double curl = curlSeconds(port, n, folder.path(), &curlCpu);
         const Run run = engineRun(port, n, size);
         allOk = allOk && run.ok;
         const double gigabytes = double(size) * n / (1024.0 * 1024 * 1024);
         const double curlRate = megabytesPerSecond(size * n, curl);
         const double engineRate = megabytesPerSecond(size * n, run.seconds);
-        std::printf("%-10d %12.1f %12.1f %8.2f %10.2f %14.2f %16.2f%s\n", n, curlRate, engineRate, curlRate > 0 ? engineRate / curlRate : 0,
-            run.cpu / gigabytes, run.timerP99Ms, run.progressPerSecond, run.ok ? "" : "  (FAILED)");
+        std::printf("%-10d %12.1f %12.1f %8.2f %14.2f %10.2f %14.2f %16.2f%s\n", n, curlRate, engineRate,
+            curlRate > 0 ? engineRate / curlRate : 0, curlCpu / gigabytes, run.cpu / gigabytes, run.timerP99Ms, run.progressPerSecond,
+            run.ok ? "" : "  (FAILED)");
         std::fflush(stdout);
     }
     std::printf("targets: ratio >= 0.90, timer p99 < 16 ms, progress/s each <= 5\n");

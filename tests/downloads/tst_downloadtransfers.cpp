@@ -210,6 +210,34 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("Reanudando desde donde se quedó…")));
     }
 
+    // A body streamed from a file on disk, cut once, continues with a range of that file.
+    void fileStreamedFromDiskResumes()
+    {
+        TransferRig rig;
+        const QByteArray source = media(mediaSize, 25);
+        QFile file(rig.folder.path() + QStringLiteral("/source.mp4"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/x.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video({});
+            response.bodyFile = file.fileName();
+            if (!isProbe(request) && ++transfers == 1)
+                response.cutAfterBytes = mediaSize / 3;
+            return response;
+        });
+        const QString id = rig.add(QStringLiteral("/movie/x.mp4"));
+        QVERIFY2(rig.waitFor(id, DownloadRecord::State::done), qPrintable(rig.logTexts(id).join(u'\n')));
+        const DownloadRecord record = *rig.engine->record(id);
+        QFile copy(rig.downloads() + u'/' + record.fileName);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(sha(copy.readAll()), sha(source));
+        QCOMPARE(transfers, 2);
+        QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/x.mp4")).last().header("range"),
+            "bytes=" + QByteArray::number(mediaSize / 3) + '-');
+    }
+
     // A resumed request the server answers in full, refuses, or answers with another file.
     void resumeAnsweredOtherwise_data()
     {
