@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -84,9 +85,9 @@ double megabytesPerSecond(qint64 bytes, double seconds)
     return seconds > 0 ? double(bytes) / 1e6 / seconds : 0;
 }
 
-// The 99th percentile of the intervals of a 10 ms timer on the main thread, with nothing else
-// running: how late timers come on this machine anyway.
-double idleTimerP99(int milliseconds)
+// The 99th percentile of the intervals of a 10 ms timer on the main thread while `busy` holds
+// (or for `milliseconds` with nothing else running): how late timers come on this machine anyway.
+double timerP99(int milliseconds, const std::function<bool()> &busy = {})
 {
     QList<double> intervals;
     QElapsedTimer tick;
@@ -101,14 +102,15 @@ double idleTimerP99(int milliseconds)
     clock.start();
     tick.start();
     timer.start();
-    while (clock.elapsed() < milliseconds)
+    while (busy ? busy() : clock.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     std::sort(intervals.begin(), intervals.end());
     return intervals.isEmpty() ? 0 : intervals.at(qMin<qsizetype>(intervals.size() - 1, qsizetype(intervals.size() * 0.99)));
 }
 
-// n curl processes at once, each writing its copy to disk; their CPU seconds go to `cpu`.
-double curlSeconds(quint16 port, int n, const QString &folder, double *cpu = nullptr)
+// n curl processes at once, each writing its copy to disk; their CPU seconds go to `cpu`, and
+// how late a main-thread timer of this process ran meanwhile to `timerP99Ms`.
+double curlSeconds(quint16 port, int n, const QString &folder, double *cpu = nullptr, double *timerP99Ms = nullptr)
 {
     const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
     QList<QProcess *> processes;
@@ -120,8 +122,11 @@ double curlSeconds(quint16 port, int n, const QString &folder, double *cpu = nul
                                                    QStringLiteral("http://127.0.0.1:%1/movie/c%2.mp4").arg(port).arg(i) });
         processes.append(process);
     }
-    for (QProcess *process : processes)
-        process->waitForFinished(-1);
+    const double p99 = timerP99(0, [&processes] {
+        return std::any_of(processes.cbegin(), processes.cend(), [](QProcess *process) { return process->state() != QProcess::NotRunning; });
+    });
+    if (timerP99Ms)
+        *timerP99Ms = p99;
     const double seconds = clock.elapsed() / 1000.0;
     qDeleteAll(processes);
     if (cpu)
@@ -232,20 +237,22 @@ int main(int argc, char *argv[])
     curlSeconds(port, 1, folder.path());
 
     std::printf("file %lld MB, server in process %lld; a 10 ms timer with nothing running: p99 %.2f ms\n", megabytes,
-        server.processId(), idleTimerP99(3000));
-    std::printf("%-10s %12s %12s %8s %14s %10s %14s %16s\n", "transfers", "curl MB/s", "engine MB/s", "ratio", "curl CPU s/GB",
-        "CPU s/GB", "timer p99 ms", "progress/s each");
+        server.processId(), timerP99(3000));
+    std::printf("%-10s %12s %12s %8s %14s %10s %16s %14s %16s\n", "transfers", "curl MB/s", "engine MB/s", "ratio", "curl CPU s/GB",
+        "CPU s/GB", "p99 during curl", "timer p99 ms", "progress/s each");
     bool allOk = true;
     for (int n = 1; n <= 3; ++n) {
         double curlCpu = 0;
-        const double curl = curlSeconds(port, n, folder.path(), &curlCpu);
+        double curlTimer = 0;
+        const double curl = curlSeconds(port, n, folder.path(), &curlCpu, &curlTimer);
         const Run run = engineRun(port, n, size);
         allOk = allOk && run.ok;
         const double gigabytes = double(size) * n / (1024.0 * 1024 * 1024);
         const double curlRate = megabytesPerSecond(size * n, curl);
         const double engineRate = megabytesPerSecond(size * n, run.seconds);
-        std::printf("%-10d %12.1f %12.1f %8.2f %14.2f %10.2f %14.2f %16.2f%s\n", n, curlRate, engineRate,
-            curlRate > 0 ? engineRate / curlRate : 0, curlCpu / gigabytes, run.cpu / gigabytes, run.timerP99Ms, run.progressPerSecond,
+        std::printf("%-10d %12.1f %12.1f %8.2f %14.2f %10.2f %16.2f %14.2f %16.2f%s\n", n, curlRate, engineRate,
+            curlRate > 0 ? engineRate / curlRate : 0, curlCpu / gigabytes, run.cpu / gigabytes, curlTimer, run.timerP99Ms,
+            run.progressPerSecond,
             run.ok ? "" : "  (FAILED)");
         std::fflush(stdout);
     }
