@@ -64,6 +64,9 @@ DownloadManager::DownloadManager(const QString &dataFolder, Clock clock, std::sh
     readPreferences();
     m_publishedBadgeCount = badgeCount();
     m_publishedFailedCount = failedCount();
+    // A quit pauses the running transfers so that the next start continues them.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &DownloadManager::stopForQuit);
 }
 
 DownloadManager::~DownloadManager()

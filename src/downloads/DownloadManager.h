@@ -149,6 +149,10 @@ public:
     Q_INVOKABLE void removeFailed();
     // Starts queued records, oldest first, while transfer slots are free.
     void pump();
+    // The application is quitting: every running transfer stops and hands over what continues
+    // it (waiting a few seconds at most); those records go back to the queue and the list is
+    // written at once. A transfer that hands over nothing is left to the start-up recovery.
+    Q_INVOKABLE void stopForQuit();
     // Deletes the record's media and poster files, never anything outside the downloads folder.
     void removeFiles(const DownloadRecord &record) const;
     // Pairs the live transfers with their records: a transfer without its record is cancelled;

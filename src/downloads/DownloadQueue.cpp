@@ -4,11 +4,14 @@
 
 #include "downloads/DownloadTexts.h"
 #include "foundation/Localized.h"
+#include "foundation/Logging.h"
 #include "model/LibraryKey.h"
 #include "model/PanelStreamAddress.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
+#include <QSemaphore>
 #include <QSet>
 
 #include <algorithm>
@@ -167,6 +170,49 @@ void DownloadManager::resume(const QString &id)
     log(id, previous == State::failed ? L("Reintento pedido por el usuario.") : L("Reanudada."));
     save();
     pump();
+}
+
+void DownloadManager::stopForQuit()
+{
+    // The transfers stop on their own threads; nothing runs after this, so the main thread waits.
+    struct Handed
+    {
+        QMutex lock;
+        QHash<QString, QByteArray> data;
+        QSemaphore arrived;
+    };
+    auto handed = std::make_shared<Handed>();
+    const QStringList ids = m_tasks.keys();
+    for (const QString &id : ids) {
+        const std::shared_ptr<DownloadTransfer> transfer = m_tasks.take(id);
+        transfer->cancelProducingResumeData([handed, id](const QByteArray &data) {
+            {
+                QMutexLocker locker(&handed->lock);
+                handed->data.insert(id, data);
+            }
+            handed->arrived.release();
+        });
+    }
+    if (!handed->arrived.tryAcquire(int(ids.size()), 5000))
+        qCWarning(lcDownloads) << "a transfer did not stop in time at quit";
+    QHash<QString, QByteArray> data;
+    {
+        QMutexLocker locker(&handed->lock);
+        data = handed->data;
+    }
+    for (const QString &id : ids) {
+        dropSpeed(id);
+        const QByteArray blob = data.value(id);
+        if (blob.isEmpty())
+            continue;
+        editRecord(id, [&blob](DownloadRecord &record) {
+            record.state = State::queued;
+            record.resumeData = blob;
+        });
+        log(id, L("Descarga interrumpida; vuelve a la cola."));
+    }
+    save();
+    flush();
 }
 
 void DownloadManager::remove(const QString &id)

@@ -267,7 +267,10 @@ void TransferWorker::onFinished()
         return finish(outcome);
     }
     if (m_reason == -999 && m_keep.has_value()) {
-        const std::optional<QByteArray> data = *m_keep ? blob() : std::nullopt;
+        std::optional<QByteArray> data = *m_keep ? blob() : std::nullopt;
+        // Stopped before this run wrote anything: the partial continues from where it was.
+        if (!data && *m_keep && m_job.resume && !m_writing)
+            data = m_job.resume->toData();
         if (!data)
             discardPartial();
         if (m_stopped)

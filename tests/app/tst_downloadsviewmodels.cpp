@@ -65,6 +65,55 @@ DownloadProblem problem(const QString &title)
     return DownloadProblem { title, u"Mensaje."_s, std::nullopt, {} };
 }
 
+// Timers on a clock the test moves: each running timer fires once its deadline has passed, in
+// deadline order, as real ones would over that stretch of time.
+class Timeline
+{
+public:
+    class Timer final : public StoreTimer
+    {
+    public:
+        explicit Timer(Timeline *line)
+            : m_line(line)
+        { }
+        void start(std::chrono::milliseconds delay) override { deadline = m_line->now + delay.count(); }
+        void stop() override { deadline.reset(); }
+        bool isActive() const override { return deadline.has_value(); }
+        std::optional<qint64> deadline;
+
+    private:
+        Timeline *m_line;
+    };
+
+    StoreTimerFactory factory()
+    {
+        return [this] {
+            auto timer = std::make_unique<Timer>(this);
+            timers.append(timer.get());
+            return std::unique_ptr<StoreTimer>(std::move(timer));
+        };
+    }
+    void advanceTo(qint64 ms)
+    {
+        for (;;) {
+            Timer *next = nullptr;
+            for (Timer *timer : std::as_const(timers)) {
+                if (timer->deadline && *timer->deadline <= ms && (!next || *timer->deadline < *next->deadline))
+                    next = timer;
+            }
+            if (!next)
+                break;
+            now = *next->deadline;
+            next->deadline.reset();
+            Q_EMIT next->timeout();
+        }
+        now = ms;
+    }
+
+    qint64 now = 0;
+    QList<Timer *> timers;
+};
+
 } // namespace
 
 class TestDownloadsViewModels : public QObject
@@ -497,6 +546,50 @@ private Q_SLOTS:
         }();
         QVERIFY(timer->isActive());
         QCOMPARE(fixture.engine().alert()->id, second);
+    }
+
+    // On a moving clock: the first alert's 12 s run out after a second alert came (at 10 s),
+    // and after the user closed one and a third came; each time the newer alert stays its own
+    // 12 s.
+    void lateCountdownLeavesANewerAlert()
+    {
+        EngineFixture fixture;
+        fixture.seed({ makeRecord(u"a"_s, State::queued, 1), makeRecord(u"b"_s, State::queued, 2),
+            makeRecord(u"c"_s, State::queued, 3), makeRecord(u"d"_s, State::queued, 4) });
+        Timeline line;
+        DownloadAlertController banner;
+        banner.setTimers(line.factory());
+        banner.setEngine(&fixture.engine());
+        DownloadManager &engine = fixture.engine();
+        const auto fail = [&](const QString &item) {
+            engine.markFailed(*engine.index(recordID(item)), problem(item));
+            return engine.alert()->id;
+        };
+
+        fail(u"a"_s);
+        line.advanceTo(10'000);
+        const QUuid second = fail(u"b"_s);
+        line.advanceTo(12'000); // the first alert's time
+        QVERIFY(banner.shown());
+        QCOMPARE(engine.alert()->id, second);
+        line.advanceTo(21'999);
+        QVERIFY(banner.shown());
+        line.advanceTo(22'000);
+        QVERIFY(!banner.shown());
+        QVERIFY(!engine.hasAlert());
+
+        line.advanceTo(30'000);
+        fail(u"c"_s);
+        line.advanceTo(35'000);
+        banner.close();
+        line.advanceTo(41'000);
+        const QUuid fourth = fail(u"d"_s);
+        line.advanceTo(42'000); // the closed alert's time
+        QCOMPARE(engine.alert()->id, fourth);
+        line.advanceTo(52'999);
+        QVERIFY(banner.shown());
+        line.advanceTo(53'000);
+        QVERIFY(!banner.shown());
     }
 
     void closedThenNewFailureShowsForTwelveSeconds()

@@ -9,7 +9,11 @@
 #include "sources/StreamResolver.h"
 
 #include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSslConfiguration>
 
 namespace {
 
@@ -26,6 +30,16 @@ QByteArray sha(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+// A video answer with range support, as a panel serves its files.
+TestResponse video(const QByteArray &body, const QByteArray &type = "video/mp4")
+{
+    TestResponse response;
+    response.body = body;
+    response.contentType = type;
+    response.acceptRanges = true;
+    return response;
+}
+
 bool isProbe(const RecordedRequest &request)
 {
     return request.header("range") == "bytes=0-1023";
@@ -38,12 +52,23 @@ constexpr qint64 mediaSize = 3'000'000;
 class TransferRig
 {
 public:
-    TransferRig()
+    struct Options
     {
-        QVERIFY(server.start());
+        bool tls = false;
+        int retryUnitMs = 60;
+        int idleMs = 400;
+    };
+
+    TransferRig()
+        : TransferRig(Options {})
+    { }
+
+    explicit TransferRig(Options options)
+    {
+        QVERIFY(options.tls ? server.startTls() : server.start());
         DownloadTransfers::Timing timing;
-        timing.idleMs = 400;
-        timing.retryUnitMs = 60;
+        timing.idleMs = options.idleMs;
+        timing.retryUnitMs = options.retryUnitMs;
         timing.probeSeconds = 3;
         timing.searchSeconds = 3;
         elapsed.start();
@@ -78,6 +103,24 @@ public:
     }
 
     QString downloads() const { return folder.path() + QStringLiteral("/Downloads"); }
+    QString partialOf(const QString &id) const
+    {
+        return DownloadTransfers::partialPath(*engine, engine->record(id)->fileName);
+    }
+
+    // Every file the engine wrote under its data folder: records, settings, partials, sidecars,
+    // media and posters.
+    QStringList filesHolding(const QByteArray &secret) const
+    {
+        QStringList holding;
+        QDirIterator files(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(secret))
+                holding.append(file.fileName());
+        }
+        return holding;
+    }
     QString partials() const { return DownloadTransfers::partialFolder(*engine); }
 
     QStringList logTexts(const QString &id) const
@@ -125,11 +168,7 @@ private Q_SLOTS:
     {
         TransferRig rig;
         const QByteArray source = media(mediaSize, 1);
-        TestResponse response;
-        response.body = source;
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
-        rig.server.route(QStringLiteral("/movie/a.mp4"), response);
+        rig.server.route(QStringLiteral("/movie/a.mp4"), video(source));
         const QString id = rig.add(QStringLiteral("/movie/a.mp4"));
         QVERIFY(QTest::qWaitFor([&] { return rig.state(id) == DownloadRecord::State::downloading; }, 5000));
         QCOMPARE(rig.engine->record(id)->totalBytes, mediaSize);
@@ -153,10 +192,7 @@ private Q_SLOTS:
         TransferRig rig;
         const QByteArray source = media(mediaSize, 2);
         rig.server.route(QStringLiteral("/movie/b.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.body = source;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video(source);
             if (!request.headers.contains("range"))
                 response.cutAfterBytes = mediaSize * 4 / 10;
             return response;
@@ -172,6 +208,34 @@ private Q_SLOTS:
         const QStringList log = rig.logTexts(id);
         QVERIFY(log.contains(QStringLiteral("Se cortó la conexión (código -1005). Reintento 1 de 3 en 10 s.")));
         QVERIFY(log.contains(QStringLiteral("Reanudando desde donde se quedó…")));
+    }
+
+    // A body streamed from a file on disk, cut once, continues with a range of that file.
+    void fileStreamedFromDiskResumes()
+    {
+        TransferRig rig;
+        const QByteArray source = media(mediaSize, 25);
+        QFile file(rig.folder.path() + QStringLiteral("/source.mp4"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(source);
+        file.close();
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/x.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video({});
+            response.bodyFile = file.fileName();
+            if (!isProbe(request) && ++transfers == 1)
+                response.cutAfterBytes = mediaSize / 3;
+            return response;
+        });
+        const QString id = rig.add(QStringLiteral("/movie/x.mp4"));
+        QVERIFY2(rig.waitFor(id, DownloadRecord::State::done), qPrintable(rig.logTexts(id).join(u'\n')));
+        const DownloadRecord record = *rig.engine->record(id);
+        QFile copy(rig.downloads() + u'/' + record.fileName);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(sha(copy.readAll()), sha(source));
+        QCOMPARE(transfers, 2);
+        QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/x.mp4")).last().header("range"),
+            "bytes=" + QByteArray::number(mediaSize / 3) + '-');
     }
 
     // A resumed request the server answers in full, refuses, or answers with another file.
@@ -190,9 +254,7 @@ private Q_SLOTS:
         const QByteArray second = answer == QStringLiteral("etag") ? media(mediaSize, 4) : first;
         int transfers = 0;
         rig.server.route(QStringLiteral("/movie/c.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video({});
             const bool resumed = request.headers.contains("range") && !isProbe(request);
             if (!isProbe(request))
                 ++transfers;
@@ -234,10 +296,7 @@ private Q_SLOTS:
         bool broken = true;
         int transfers = 0;
         rig.server.route(QStringLiteral("/movie/e.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.body = source;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video(source);
             if (isProbe(request))
                 return response;
             ++transfers;
@@ -272,10 +331,7 @@ private Q_SLOTS:
         const QByteArray source = media(mediaSize, 6);
         int transfers = 0;
         rig.server.route(QStringLiteral("/movie/f.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.body = source;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video(source);
             if (isProbe(request))
                 return response;
             if (++transfers <= stalls) {
@@ -322,11 +378,7 @@ private Q_SLOTS:
     {
         TransferRig rig;
         const QByteArray source = media(mediaSize, 7);
-        TestResponse video;
-        video.body = source;
-        video.contentType = "video/x-matroska";
-        video.acceptRanges = true;
-        rig.server.route(QStringLiteral("/movie/g.mkv"), video);
+        rig.server.route(QStringLiteral("/movie/g.mkv"), video(source, "video/x-matroska"));
         rig.server.route(QStringLiteral("/movie/*"), TestResponse::text("no", 404));
         const QString id = rig.add(QStringLiteral("/movie/g.mp4"));
         rig.verifyIdentical(id, source);
@@ -388,11 +440,7 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         TransferRig rig;
         const QByteArray source = media(size, 8);
-        TestResponse response;
-        response.body = source;
-        response.contentType = type;
-        response.acceptRanges = true;
-        rig.server.route(QStringLiteral("/movie/i.mp4"), response);
+        rig.server.route(QStringLiteral("/movie/i.mp4"), video(source, type));
         const QString id = rig.add(QStringLiteral("/movie/i.mp4"));
         if (accepted) {
             rig.verifyIdentical(id, source);
@@ -411,10 +459,7 @@ private Q_SLOTS:
         const QByteArray source = media(mediaSize, 9);
         int transfers = 0;
         rig.server.route(QStringLiteral("/movie/j.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.body = source;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video(source);
             if (isProbe(request))
                 return response;
             if (++transfers == 1) {
@@ -435,11 +480,7 @@ private Q_SLOTS:
             QSKIP("no /dev/full");
         TransferRig rig;
         const QByteArray source = media(mediaSize, 10);
-        TestResponse response;
-        response.body = source;
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
-        rig.server.route(QStringLiteral("/movie/k.mp4"), response);
+        rig.server.route(QStringLiteral("/movie/k.mp4"), video(source));
         rig.engine->setPreferences([&] { DownloadPreferences p = rig.engine->preferences(); p.simultaneous = 1; return p; }());
         const QString id = recordID(QStringLiteral("movie-1"));
         const QString fileName = DownloadTexts::fileName(id, QStringLiteral("mp4"));
@@ -468,10 +509,7 @@ private Q_SLOTS:
         const QByteArray source = media(mediaSize, 11);
         bool huge = true;
         rig.server.route(QStringLiteral("/movie/l.mp4"), [&](const RecordedRequest &request) {
-            TestResponse response;
-            response.body = source;
-            response.contentType = "video/mp4";
-            response.acceptRanges = true;
+            TestResponse response = video(source);
             if (isProbe(request) && huge) {
                 response.acceptRanges = false;
                 response.status = 206;
@@ -495,10 +533,7 @@ private Q_SLOTS:
     void pauseDuringAHeldProbe()
     {
         TransferRig rig;
-        TestResponse response;
-        response.body = media(mediaSize, 12);
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
+        TestResponse response = video(media(mediaSize, 12));
         response.held = true;
         rig.server.route(QStringLiteral("/movie/m.mp4"), response);
         const QString id = rig.add(QStringLiteral("/movie/m.mp4"));
@@ -517,10 +552,7 @@ private Q_SLOTS:
     {
         TransferRig rig;
         const QByteArray source = media(mediaSize, 13);
-        TestResponse response;
-        response.body = source;
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
+        TestResponse response = video(source);
         response.bytesPerSecond = 600'000;
         rig.server.route(QStringLiteral("/movie/n.mp4"), response);
         const QString id = rig.add(QStringLiteral("/movie/n.mp4"));
@@ -535,13 +567,43 @@ private Q_SLOTS:
         QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/n.mp4")).last().header("range"), "bytes=" + QByteArray::number(blob->offset) + '-');
     }
 
+    // A pause after a resumed request went out, before its answer: the partial and its place stay.
+    void pauseBeforeTheResumedAnswerKeepsThePartial()
+    {
+        TransferRig rig({ .idleMs = 20'000 });
+        const QByteArray source = media(mediaSize, 24);
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/w.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video(source);
+            if (isProbe(request))
+                return response;
+            ++transfers;
+            if (transfers == 1)
+                response.cutAfterBytes = mediaSize / 2;
+            response.held = transfers == 2;
+            return response;
+        });
+        const QString id = rig.add(QStringLiteral("/movie/w.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.server.heldCount() == 1 && rig.state(id) == DownloadRecord::State::downloading, 10'000);
+        const QByteArray range = "bytes=" + QByteArray::number(mediaSize / 2) + '-';
+        QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/w.mp4")).last().header("range"), range);
+        rig.engine->pause(id);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine->record(id)->resumeData.has_value(), 10'000);
+        const std::optional<ResumeBlob> blob = ResumeBlob::fromData(*rig.engine->record(id)->resumeData);
+        QVERIFY(blob);
+        QCOMPARE(blob->offset, mediaSize / 2);
+        QCOMPARE(QFileInfo(rig.partialOf(id)).size(), mediaSize / 2);
+        rig.server.releaseHeld(QStringLiteral("/movie/w.mp4"));
+        rig.engine->resume(id);
+        rig.verifyIdentical(id, source);
+        QCOMPARE(transfers, 3);
+        QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/w.mp4")).last().header("range"), range);
+    }
+
     void deleteWhileTransferringLeavesNothing()
     {
         TransferRig rig;
-        TestResponse response;
-        response.body = media(mediaSize, 14);
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
+        TestResponse response = video(media(mediaSize, 14));
         response.bytesPerSecond = 3'000'000;
         rig.server.route(QStringLiteral("/movie/o.mp4"), response);
         const QString id = rig.add(QStringLiteral("/movie/o.mp4"));
@@ -556,10 +618,7 @@ private Q_SLOTS:
     {
         TransferRig rig;
         const QByteArray source = media(mediaSize, 15);
-        TestResponse response;
-        response.body = source;
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
+        TestResponse response = video(source);
         response.headers.append(qMakePair(QByteArray("ETag"), QByteArray("\"v1\"")));
         rig.server.route(QStringLiteral("/movie/p.mp4"), response);
 
@@ -611,10 +670,7 @@ private Q_SLOTS:
     void speedNeedsHalfASecondAndIsSmoothed()
     {
         TransferRig rig;
-        TestResponse response;
-        response.body = media(mediaSize, 16);
-        response.contentType = "video/mp4";
-        response.acceptRanges = true;
+        TestResponse response = video(media(mediaSize, 16));
         response.held = true;
         rig.server.route(QStringLiteral("/movie/q.mp4"), response);
         rig.manualClock = true;
@@ -642,7 +698,260 @@ private Q_SLOTS:
         rig.engine->flush();
         QCOMPARE(written(), before);
     }
+
+    void secureTransfer_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("certificate trusted") << true;
+        QTest::newRow("certificate not trusted") << false;
+    }
+    void secureTransfer()
+    {
+        QFETCH(bool, trusted);
+        TransferRig rig({ .tls = true });
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+        if (trusted) {
+            QSslConfiguration configuration = before;
+            configuration.addCaCertificate(rig.server.certificate());
+            QSslConfiguration::setDefaultConfiguration(configuration);
+        }
+        const QByteArray source = media(mediaSize, 19);
+        rig.server.route(QStringLiteral("/movie/s.mp4"), video(source));
+        const QString id = rig.add(QStringLiteral("/movie/s.mp4"));
+        QVERIFY(rig.engine->record(id)->remoteURL.scheme() == QStringLiteral("https"));
+        if (trusted) {
+            rig.verifyIdentical(id, source);
+            QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/s.mp4")).size(), 2);
+            return;
+        }
+        QVERIFY(rig.waitFor(id, DownloadRecord::State::failed));
+        QCOMPARE(rig.engine->record(id)->errorTitle, QStringLiteral("No se pudo conectar con el servidor"));
+        // The handshake failed before any request went out.
+        QCOMPARE(rig.server.requests().size(), 0);
+        QCOMPARE(QDir(rig.downloads()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(rig.partials()).entryList(QDir::Files), QStringList());
+    }
+
+    // A process killed in the middle of a transfer leaves its record under way, the partial and
+    // its sidecar; the next start continues the partial (or starts over when the server cannot).
+    void killedMidTransferContinuesAtTheNextStart_data()
+    {
+        QTest::addColumn<bool>("ranges");
+        QTest::newRow("server with ranges") << true;
+        QTest::newRow("server without ranges") << false;
+    }
+    void killedMidTransferContinuesAtTheNextStart()
+    {
+        QFETCH(bool, ranges);
+        TransferRig rig;
+        rig.engine.reset(); // the child owns the folder while it runs
+        const QByteArray source = media(mediaSize, 20);
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/t.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video(source);
+            response.acceptRanges = ranges;
+            if (!isProbe(request) && ++transfers == 1)
+                response.bytesPerSecond = 400'000;
+            return response;
+        });
+        const QString id = recordID(QStringLiteral("movie-1"));
+        const QString partial = rig.folder.path() + QStringLiteral("/Downloads.partial/")
+            + DownloadTexts::fileName(id, QStringLiteral("mp4")) + QStringLiteral(".part");
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NABRIO_TRANSFER_CHILD_FOLDER"), rig.folder.path());
+        environment.insert(QStringLiteral("NABRIO_TRANSFER_CHILD_URL"), rig.server.url(QStringLiteral("/movie/t.mp4")).toString());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted(10'000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 300'000, 20'000);
+        child.kill(); // SIGKILL: nothing of the engine runs after this
+        QVERIFY(child.waitForFinished(10'000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const qint64 kept = QFileInfo(partial).size();
+        QVERIFY(kept < mediaSize);
+        QVERIFY(QFile::exists(TransferWorker::sidecarPath(partial)));
+        QCOMPARE(QDir(rig.downloads()).entryList(QDir::Files), QStringList());
+
+        rig.startEngine();
+        QCOMPARE(rig.state(id), DownloadRecord::State::downloading);
+        DownloadTransfers::recover(*rig.engine);
+        rig.engine->reconcile({});
+        rig.verifyIdentical(id, source);
+        QCOMPARE(transfers, 2);
+        const RecordedRequest last = rig.server.requestsTo(QStringLiteral("/movie/t.mp4")).last();
+        QCOMPARE(last.header("range"), "bytes=" + QByteArray::number(kept) + '-');
+        QVERIFY(rig.logTexts(id).contains(QStringLiteral("Reanudando desde donde se quedó…")));
+    }
+
+    void quitPausesTheTransferAndTheNextStartContinuesIt()
+    {
+        TransferRig rig;
+        const QByteArray source = media(mediaSize, 21);
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/u.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video(source);
+            if (!isProbe(request) && ++transfers == 1)
+                response.bytesPerSecond = 400'000;
+            return response;
+        });
+        const QString id = rig.add(QStringLiteral("/movie/u.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.engine->record(id)->receivedBytes > 200'000, 20'000);
+        const QString partial = rig.partialOf(id);
+
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+        // Written before the event loop turns again: nothing runs after the quit.
+        QFile json(rig.folder.path() + QStringLiteral("/downloads.json"));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        const std::optional<DownloadRecord> saved = DownloadRecord::fromJson(QJsonDocument::fromJson(json.readAll()).array().first());
+        QVERIFY(saved);
+        QCOMPARE(saved->state, DownloadRecord::State::queued);
+        QVERIFY(saved->resumeData);
+        const std::optional<ResumeBlob> blob = ResumeBlob::fromData(*saved->resumeData);
+        QVERIFY(blob && blob->offset > 0 && blob->total == mediaSize);
+        QCOMPARE(QFileInfo(partial).size(), blob->offset);
+        QVERIFY(!rig.engine->hasTransfer(id));
+
+        rig.startEngine();
+        DownloadTransfers::recover(*rig.engine);
+        rig.engine->reconcile({});
+        rig.verifyIdentical(id, source);
+        QCOMPARE(transfers, 2);
+        QCOMPARE(rig.server.requestsTo(QStringLiteral("/movie/u.mp4")).last().header("range"),
+            "bytes=" + QByteArray::number(blob->offset) + '-');
+    }
+
+    // A panel account reaches the server, and no file, log line, error text or message.
+    void thePasswordIsWrittenNowhere()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            messages.append(text);
+        });
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+
+        TransferRig rig;
+        const QByteArray secret = "Cl4veSecreta";
+        Playlist playlist;
+        playlist.id = testPlaylistID();
+        playlist.name = QStringLiteral("Panel");
+        playlist.kind = PlaylistKind::xtream;
+        playlist.username = QStringLiteral("ana");
+        rig.link->playlists = { playlist };
+        rig.link->passwords.insert(playlist.id, QString::fromLatin1(secret));
+
+        const QString path = QStringLiteral("/movie/ana/Cl4veSecreta/42.mp4");
+        const QByteArray source = media(mediaSize, 22);
+        int transfers = 0;
+        bool broken = true;
+        rig.server.route(path, [&](const RecordedRequest &request) {
+            if (isProbe(request))
+                return video(source);
+            ++transfers;
+            TestResponse response = video(source);
+            if (transfers == 1)
+                response.cutAfterBytes = mediaSize * 4 / 10;
+            else if (broken) // a busy page that repeats the whole address
+                return TestResponse::text("<html>" + rig.server.url(path).toEncoded() + " is busy</html>", 503);
+            return response;
+        });
+        const QString id = rig.add(path);
+        QVERIFY(rig.waitFor(id, DownloadRecord::State::failed));
+        QCOMPARE(rig.engine->record(id)->errorTitle, QStringLiteral("Error del servidor"));
+
+        const auto verifyNowhere = [&] {
+            rig.engine->flush();
+            QCOMPARE(rig.filesHolding(secret), QStringList());
+            const DownloadRecord record = *rig.engine->record(id);
+            QVERIFY(!rig.engine->logText(record).contains(QString::fromLatin1(secret)));
+            QVERIFY(!record.errorText.value_or(QString()).contains(QString::fromLatin1(secret)));
+            QVERIFY(!record.remoteURL.toString().contains(QString::fromLatin1(secret)));
+            for (const QString &message : std::as_const(messages))
+                QVERIFY2(!message.contains(QString::fromLatin1(secret)), qPrintable(message));
+        };
+        verifyNowhere();
+        QVERIFY(QFile::exists(rig.partialOf(id))); // a partial and its sidecar were there to look into
+        broken = false;
+        rig.engine->resume(id);
+        rig.verifyIdentical(id, source);
+        verifyNowhere();
+        // Every request went out with the account.
+        QCOMPARE(rig.server.requestsTo(path).size(), 4);
+    }
+
+    // The user resumes a download while it waits for its automatic retry: the waiting retry
+    // then does nothing, neither a second transfer nor a change to a new pause.
+    void resumeByHandDuringTheRetryWaitQueuesOnce_data()
+    {
+        QTest::addColumn<bool>("pausedAgain");
+        QTest::newRow("resumed") << false;
+        QTest::newRow("resumed, then paused") << true;
+    }
+    void resumeByHandDuringTheRetryWaitQueuesOnce()
+    {
+        QFETCH(bool, pausedAgain);
+        constexpr int retryUnitMs = 1500;
+        TransferRig rig({ .retryUnitMs = retryUnitMs });
+        const QByteArray source = media(mediaSize, 23);
+        int transfers = 0;
+        rig.server.route(QStringLiteral("/movie/v.mp4"), [&](const RecordedRequest &request) {
+            TestResponse response = video(source);
+            if (isProbe(request))
+                return response;
+            if (++transfers == 1)
+                response.cutAfterBytes = mediaSize * 4 / 10;
+            else
+                response.bytesPerSecond = 600'000; // still running when the retry's wait ends
+            return response;
+        });
+        const QString id = rig.add(QStringLiteral("/movie/v.mp4"));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.state(id) == DownloadRecord::State::paused && rig.engine->record(id)->retryCount == 1, 10'000);
+        QElapsedTimer waiting;
+        waiting.start();
+        rig.engine->resume(id);
+        if (pausedAgain)
+            rig.engine->pause(id);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(rig.state(id) == DownloadRecord::State::downloading, 10'000);
+        // Past the end of the retry's wait.
+        QTest::qWait(int(qMax<qint64>(0, 2 * retryUnitMs - waiting.elapsed())));
+        if (pausedAgain) {
+            QCOMPARE(rig.state(id), DownloadRecord::State::paused);
+            QCOMPARE(transfers, 1);
+            QVERIFY(!rig.engine->hasTransfer(id));
+        } else {
+            rig.verifyIdentical(id, source);
+            QCOMPARE(transfers, 2);
+        }
+        QCOMPARE(rig.logTexts(id).count(QStringLiteral("Reanudando desde donde se quedó…")), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadTransfers)
+// Run as a child of the test (the two variables set): one engine on the folder downloads the
+// address until the test kills the process.
+static int runTransferChild(const QString &folder, const QString &address)
+{
+    Localized::setCurrent(AppLanguage::spanish);
+    DownloadManager engine(folder, {}, std::make_shared<FakeLink>(), std::make_shared<DownloadTransfers>());
+    engine.setDiskSpaceProbe([](const QString &) {
+        return std::optional(DownloadManager::DiskSpace { 500'000'000'000, 1'000'000'000'000 });
+    });
+    engine.download(movieRequest(QStringLiteral("movie-1"), QStringLiteral("Película"), address));
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    const QString childFolder = qEnvironmentVariable("NABRIO_TRANSFER_CHILD_FOLDER");
+    if (!childFolder.isEmpty())
+        return runTransferChild(childFolder, qEnvironmentVariable("NABRIO_TRANSFER_CHILD_URL"));
+    TestDownloadTransfers test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_downloadtransfers.moc"

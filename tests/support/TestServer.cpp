@@ -52,19 +52,19 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-// Applies a "bytes=a-b" range to the response; false when the range cannot be satisfied.
-bool applyRange(TestResponse &response, const QByteArray &rangeHeader)
+// Applies a "bytes=a-b" range to a body of `total` bytes: the first byte and the length to send
+// (the whole body when there is no usable range). Sets the status and Content-Range of the answer.
+std::pair<qint64, qint64> applyRange(TestResponse &response, const QByteArray &rangeHeader, qint64 total)
 {
-    const qint64 total = response.body.size();
     QByteArray spec = rangeHeader.trimmed();
     if (!spec.startsWith("bytes="))
-        return true;
+        return {0, total};
     spec = spec.mid(6);
     if (spec.contains(','))
         spec = spec.left(spec.indexOf(','));
     const int dash = spec.indexOf('-');
     if (dash < 0)
-        return true;
+        return {0, total};
     const QByteArray first = spec.left(dash).trimmed();
     const QByteArray last = spec.mid(dash + 1).trimmed();
     qint64 start = 0;
@@ -81,12 +81,12 @@ bool applyRange(TestResponse &response, const QByteArray &rangeHeader)
         response.status = 416;
         response.headers.append({"Content-Range", "bytes */" + QByteArray::number(total)});
         response.body.clear();
-        return false;
+        response.bodyFile.clear();
+        return {0, 0};
     }
     response.status = 206;
     response.headers.append({"Content-Range", "bytes " + QByteArray::number(start) + '-' + QByteArray::number(end) + '/' + QByteArray::number(total)});
-    response.body = response.body.mid(start, end - start + 1);
-    return true;
+    return {start, end - start + 1};
 }
 
 } // namespace
@@ -136,8 +136,21 @@ private:
         m_server->m_requests.append(request);
 
         m_response = m_server->answer(request);
-        if (m_response.acceptRanges && request.headers.contains("range"))
-            applyRange(m_response, request.headers.value("range"));
+        if (!m_response.bodyFile.isEmpty()) {
+            m_source.setFileName(m_response.bodyFile);
+            if (!m_source.open(QIODevice::ReadOnly))
+                m_response = TestResponse::text("not found", 404);
+        }
+        const qint64 total = m_source.isOpen() ? m_source.size() : m_response.body.size();
+        m_length = total;
+        if (m_response.acceptRanges && request.headers.contains("range")) {
+            const auto [start, length] = applyRange(m_response, request.headers.value("range"), total);
+            m_length = length;
+            if (m_source.isOpen())
+                m_source.seek(start);
+            else
+                m_response.body = m_response.body.mid(start, length);
+        }
         m_headOnly = request.method == "HEAD";
         if (m_response.held) {
             QPointer<Connection> self(this);
@@ -166,7 +179,7 @@ private:
         const bool ownLength = std::any_of(m_response.headers.cbegin(), m_response.headers.cend(),
                                            [](const auto &header) { return header.first.toLower() == "content-length"; });
         if (!ownLength && !m_response.closeDelimited)
-            head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(m_length) + "\r\n";
         if (m_response.acceptRanges)
             head += "Accept-Ranges: bytes\r\n";
         for (const auto &header : std::as_const(m_response.headers))
@@ -179,6 +192,12 @@ private:
                 m_socket->write(m_response.body.left(m_response.cutAfterBytes));
             if (!m_response.stall)
                 finish();
+            return;
+        }
+        if (m_source.isOpen()) {
+            m_toStream = m_response.cutAfterBytes >= 0 ? qMin(m_response.cutAfterBytes, m_length) : m_length;
+            m_streaming = true;
+            streamMore();
             return;
         }
         m_body = m_response.body;
@@ -215,8 +234,32 @@ private:
             finish();
     }
 
+    // Keeps a few chunks of the file in the socket's buffer until the body has gone out.
+    void streamMore()
+    {
+        constexpr qint64 chunk = 256 * 1024;
+        while (m_streaming && m_socket->bytesToWrite() < 4 * chunk) {
+            const QByteArray part = m_source.read(qMin(chunk, m_toStream - m_sent));
+            if (part.isEmpty()) {
+                m_streaming = false;
+                finishWhenWritten();
+                return;
+            }
+            m_socket->write(part);
+            m_sent += part.size();
+            if (m_sent >= m_toStream) {
+                m_streaming = false;
+                finishWhenWritten();
+            }
+        }
+    }
+
     void onBytesWritten()
     {
+        if (m_streaming) {
+            streamMore();
+            return;
+        }
         if (m_finishing && m_socket->bytesToWrite() == 0)
             finish();
     }
@@ -224,7 +267,7 @@ private:
     void finish()
     {
         m_finishing = false;
-        if (m_response.cutAfterBytes >= 0 && m_response.cutAfterBytes < m_response.body.size())
+        if (m_response.cutAfterBytes >= 0 && m_response.cutAfterBytes < m_length)
             m_socket->abort();
         else
             m_socket->disconnectFromHost();
@@ -238,6 +281,10 @@ private:
     bool m_finishing = false;
     TestResponse m_response;
     QByteArray m_body;
+    QFile m_source;
+    qint64 m_length = 0;
+    qint64 m_toStream = 0;
+    bool m_streaming = false;
     qint64 m_sent = 0;
     QTimer *m_throttle = nullptr;
 };
@@ -337,6 +384,18 @@ void TestServer::serveFile(const QString &path, const QString &filePath, const Q
             return TestResponse::text("not found", 404);
         TestResponse response;
         response.body = file.readAll();
+        response.contentType = type;
+        response.acceptRanges = true;
+        return response;
+    });
+}
+
+void TestServer::streamFile(const QString &path, const QString &filePath, const QByteArray &contentType)
+{
+    const QByteArray type = contentType.isEmpty() ? contentTypeFor(filePath) : contentType;
+    route(path, [filePath, type](const RecordedRequest &) {
+        TestResponse response;
+        response.bodyFile = filePath;
         response.contentType = type;
         response.acceptRanges = true;
         return response;

@@ -38,6 +38,7 @@ struct TestResponse {
     qint64 bytesPerSecond = 0;    // throttle the body to this rate (0: as fast as possible)
     bool held = false;            // answer only when the test calls releaseHeld() for this path
     bool closeDelimited = false;  // send no Content-Length: the body ends when the connection closes
+    QString bodyFile;             // stream the body from this file instead of `body` (large files)
 
     static TestResponse json(const QByteArray &body, int status = 200);
     static TestResponse text(const QByteArray &body, int status = 200);
@@ -69,6 +70,8 @@ public:
     void route(const QString &path, Handler handler);
     // Serves the file with Range support.
     void serveFile(const QString &path, const QString &filePath, const QByteArray &contentType = {});
+    // The same, read from disk as the body goes out (for files too large to hold in memory).
+    void streamFile(const QString &path, const QString &filePath, const QByteArray &contentType = {});
     // Serves every file under the folder at prefix + relative path, with Range support.
     void serveDirectory(const QString &prefix, const QString &folder);
 

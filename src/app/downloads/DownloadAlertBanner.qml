@@ -65,7 +65,8 @@ Item {
                 color: "orange"
             }
             Column {
-                width: cardRow.width - 18 - actions.width - 24 - 8
+                // What the symbol, the spacer, the actions and the row's three gaps leave.
+                width: cardRow.width - 18 - 8 - actions.width - 3 * cardRow.spacing
                 spacing: 3
 
                 Text {

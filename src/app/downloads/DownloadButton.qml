@@ -74,6 +74,7 @@ Item {
                         side: root.side * 0.78
                         fraction: buttonModel.ringFraction
                         symbol: buttonModel.icon
+                        ink: root.ink
                     }
                     BusyIndicator {
                         anchors.centerIn: parent
@@ -137,6 +138,8 @@ Item {
         objectName: "downloadDeleteConfirmation"
         parent: Overlay.overlay
         anchors.centerIn: parent
+        // A set width: the wrapped message would otherwise size the dialog by its own width.
+        width: 380
         modal: true
         title: qsTr("¿Borrar esta descarga?")
         closePolicy: Popup.CloseOnEscape

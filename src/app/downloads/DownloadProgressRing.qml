@@ -9,13 +9,15 @@ Item {
     property real fraction: 0.03
     property string symbol
     property real side: 20
+    // The colour of the symbol and of the faint circle: the control's own ink.
+    property color ink: Colors.primary
 
     implicitWidth: side
     implicitHeight: side
 
     readonly property real lineWidth: 2.4
     readonly property real shownFraction: Math.max(fraction, 0.03)
-    readonly property color trackColor: Qt.alpha(Colors.secondary, 0.3)
+    readonly property color trackColor: Qt.alpha(ink, 0.3)
     readonly property color arcColor: Colors.accent
 
     Behavior on fraction {
@@ -55,6 +57,6 @@ Item {
         anchors.centerIn: parent
         name: ring.symbol
         size: Math.max(6, Math.round(ring.side * 0.3))
-        color: Colors.primary
+        color: ring.ink
     }
 }

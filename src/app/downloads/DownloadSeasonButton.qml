@@ -31,8 +31,9 @@ Item {
         enabled: seasonModel.enabled
         hoverEnabled: true
         text: seasonModel.text
-        icon.source: "image://symbol/" + encodeURIComponent(seasonModel.symbol) + "?color="
-            + encodeURIComponent(Colors.primary.toString())
+        icon.source: seasonModel.symbol.length === 0 ? ""
+            : "image://symbol/" + encodeURIComponent(seasonModel.symbol) + "?color="
+              + encodeURIComponent(Colors.primary.toString())
         icon.width: 14
         icon.height: 14
         font.pixelSize: 13
