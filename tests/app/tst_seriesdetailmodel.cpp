@@ -487,6 +487,13 @@ private Q_SLOTS:
         QVERIFY(m_store->autoplayNextOpen());
         m_store->closeDetail();
         QVERIFY(!m_store->autoplayNextOpen());
+        // So does a change of section, which closes the page.
+        m_store->setAutoplayNextOpen(true);
+        m_store->open(series());
+        QVERIFY(m_store->autoplayNextOpen());
+        m_store->setSection(AppSection::movies);
+        QVERIFY(!m_store->openedItem());
+        QVERIFY(!m_store->autoplayNextOpen());
     }
 
     void failureAfterSuccessKeepsTheSeasons()
