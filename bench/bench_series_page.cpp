@@ -142,5 +142,28 @@ int main(int argc, char **argv)
     model.markPrevious(loaded.constFirst().episodes.constLast());
     report("markPrevious over the whole season", timer.nsecsElapsed() / 1e6);
     std::printf("  writes of watched.json: %d, rebuilds: %d, marks: %lld\n", writes, rebuilds, qlonglong(store.watched().size()));
+
+    // Where the time goes: the marks with their one write, and the rebuild, each alone.
+    QStringList others;
+    for (int e = 1; e <= episodeCount; ++e)
+        others.append(QStringLiteral("episode-9%1").arg(e));
+    timer.restart();
+    store.setWatched(true, playlist.id, others);
+    report("  of which: marks and one write of watched.json", timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    store.rebuildLibraries();
+    report("  of which: one rebuild of the library lists", timer.nsecsElapsed() / 1e6);
+
+    // The derived members when the walk to the next episode crosses the whole season.
+    store.setWatched(false, playlist.id, QStringList { QStringLiteral("episode-") + loaded.constFirst().episodes.constLast().episodeID });
+    timer.restart();
+    for (int round = 0; round < rounds; ++round) {
+        (void)model.siguiente();
+        (void)model.textoAvance();
+        (void)model.empezada();
+        (void)model.pendingEpisodeID();
+        (void)model.navigation();
+    }
+    report("derived members, next episode is the last of 500", timer.nsecsElapsed() / 1e6 / rounds);
     return 0;
 }
