@@ -30,6 +30,7 @@
 
 #include <unistd.h>
 #include <QThreadPool>
+#include <QVideoFrame>
 #include <QVideoSink>
 
 class DetailEndToEndTest : public QObject
