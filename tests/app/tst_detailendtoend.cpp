@@ -208,9 +208,9 @@ private Q_SLOTS:
         QQuickItem *hero = item(QStringLiteral("titleHero"));
         QVERIFY(hero);
         QObject *heroModel = hero->property("heroModel").value<QObject *>();
-        QTRY_VERIFY_WITH_TIMEOUT(heroModel->property("sharp").toBool() && !heroModel->property("pictureAddress").toUrl().isEmpty(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(heroModel->property("scoreSource").toString(), QStringLiteral("TMDB"), 15000);
+        QVERIFY(heroModel->property("sharp").toBool() && !heroModel->property("pictureAddress").toUrl().isEmpty());
         QTRY_VERIFY(item(QStringLiteral("genreChip_0")));
-        QCOMPARE(heroModel->property("scoreSource").toString(), QStringLiteral("TMDB"));
         QVERIFY(item(QStringLiteral("heroRating")));
         QTRY_VERIFY(item(QStringLiteral("heroTrailer")));
         QVERIFY(!item(QStringLiteral("heroTagline")));

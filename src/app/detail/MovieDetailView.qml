@@ -134,7 +134,7 @@ FocusScope {
                 width: pageModel.showsSidePanel ? 291 : 0
                 visible: width > 0
                 clip: true
-                Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+                Behavior on width { NumberAnimation { duration: DetailMotion.duration; easing: DetailMotion.easing } }
 
                 Rectangle {
                     width: 1

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CastSectionModel.h"
 #include "metadata/TMDBTitle.h"
 #include "model/MediaItem.h"
 
@@ -16,7 +17,7 @@
 #include <optional>
 
 class AppStore;
-class CastSectionModel;
+
 
 // What the header of a title's overview shows: the backdrop or the soft poster behind it, the
 // poster column, the title, tagline, facts line, score, genre chips, progress, trailer keys, plot
