@@ -67,6 +67,7 @@ Rectangle {
             }
 
             PiPPlaceholder {
+                objectName: "stagePiPPlaceholder"
                 anchors.fill: parent
                 visible: model.pipActive
             }
