@@ -39,5 +39,17 @@ Window {
             panel: window.panel
             onSystemMoveRequested: window.startSystemMove()
         }
+
+        // The panel has no frame: its corner hands a resize to the window system, and the height then
+        // follows the width at the video's ratio.
+        MouseArea {
+            objectName: "miniPlayerResizeGrip"
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            width: 16
+            height: 16
+            cursorShape: Qt.SizeFDiagCursor
+            onPressed: window.startSystemResize(Qt.RightEdge | Qt.BottomEdge)
+        }
     }
 }

@@ -110,6 +110,8 @@ bool MiniPlayerWindowHost::showPanel(const QRectF &frame, VLCMacVideoContainer *
     }
     if (view->window() && view->window()->screen())
         m_window->setScreen(view->window()->screen());
+    if (QScreen *screen = m_window->screen())
+        m_window->setMaximumSize((QSizeF(screen->availableGeometry().size()) * 0.75).toSize());
     m_window->setGeometry(frame.toRect());
     cutCorners();
     connect(m_window, &QWindow::widthChanged, this, [this] {

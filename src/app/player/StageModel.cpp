@@ -1,5 +1,6 @@
 #include "StageModel.h"
 
+#include "FloatingPictureWindow.h"
 #include "RadioStageRules.h"
 #include "StageOverlayState.h"
 #include "TransportBarModel.h"
@@ -569,9 +570,9 @@ bool StageModel::hasSubtitleLoader() const
 
 bool StageModel::hasPictureInPicture() const
 {
-    // On libVLC the button opens the engine's own mini player.
+    // On libVLC the button opens the engine's own mini player, a window of its own.
     if (auto *vlc = qobject_cast<VLCController *>(m_controller.get()))
-        return vlc->pipAvailable() && !audioOnly();
+        return vlc->pipAvailable() && !audioOnly() && FloatingPictureWindow::isSupported();
     return stageTraits(m_engine).offersPlatformPictureInPicture && PictureInPicture::shared().isSupported() && !audioOnly();
 }
 
