@@ -129,12 +129,17 @@ class MiniPlayerEndToEndTest : public QObject
         QTest::mouseMove(m_window.get(), QPoint(310, 305));
     }
 
+    // Clicks the transport bar's button once the bar has slid into the window.
     void clickPictureInPictureButton()
     {
-        wake();
-        QTRY_VERIFY_WITH_TIMEOUT(model()->controlsShown(), 10000);
+        const QRect inside(QPoint(0, 0), m_window->size());
         QQuickItem *button = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((button = findVisibleItem(stageItem(), QStringLiteral("pictureInPicture"))) != nullptr, 10000);
+        const auto reachable = [&] {
+            button = findVisibleItem(stageItem(), QStringLiteral("pictureInPicture"));
+            return model()->controlsShown() && button && inside.contains(centreOf(button));
+        };
+        wake();
+        QTRY_VERIFY_WITH_TIMEOUT(reachable() || (wake(), false), 15000);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(button));
     }
 
