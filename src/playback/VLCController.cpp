@@ -533,6 +533,8 @@ void VLCController::applyFit(VideoFit fit)
 {
     m_fit = fit;
     m_stretchRatio.reset();
+    // Mode 1 is libVLC 4's "smaller" fit: the whole picture inside the drawable. libVLC 3 has no fit mode and
+    // always draws the whole picture into the program's buffer, so the player records the value only.
     m_player->setVideoFitMode(1);
     if (m_videoContainer->fit != fit) {
         m_videoContainer->fit = fit;
