@@ -3,6 +3,7 @@
 #include "app/RemoteImageProvider.h"
 #include "app/components/SymbolImageProvider.h"
 #include "app/downloads/PosterImageProvider.h"
+#include "app/player/FloatingMiniPlayer.h"
 #include "app/player/FloatingPictureWindow.h"
 #include "foundation/Localized.h"
 #include "foundation/Notifications.h"
@@ -162,6 +163,7 @@ void installPictureInPicture()
 {
     static const bool installed = [] {
         FloatingPictureWindow::install();
+        FloatingMiniPlayer::install();
         return true;
     }();
     Q_UNUSED(installed)

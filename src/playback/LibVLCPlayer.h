@@ -39,6 +39,10 @@ public:
     void setPosition(double fraction) override;
     void setTime(qint64 milliseconds) override;
     bool setVolume(int volume) override;
+    void setVideoFitMode(int mode) override { m_fitMode = mode; }
+    void setAspectRatio(const std::optional<QString> &ratio) override { m_aspectRatio = ratio; }
+    int videoFitMode() const { return m_fitMode; }
+    const std::optional<QString> &aspectRatio() const { return m_aspectRatio; }
 
     QList<VLCTrackDescription> audioTracks() const override;
     int currentAudioTrack() const override;
@@ -65,4 +69,6 @@ private:
     QPointer<VLCPuente> m_puente;
     std::shared_ptr<libvlc_media_t> m_media;
     quint64 m_generation = 0;
+    int m_fitMode = 1;
+    std::optional<QString> m_aspectRatio;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/Localized.h"
 #include "playback/LibVLCPlayer.h"
+#include "playback/MiniPlayer.h"
 #include "playback/PlaybackProgress.h"
 #include "playback/VLCErrorLog.h"
 #include "playback/VLCFrameExchange.h"
@@ -60,6 +61,12 @@ VLCController::VLCController(std::shared_ptr<VLCMediaPlayer> player, QObject *pa
     if (!m_player)
         m_player = std::make_shared<LibVLCPlayer>(m_puente, m_videoView->frames());
     m_puente->player = m_player;
+    QPointer<VLCController> self(this);
+    m_puente->onPictureInPictureChange = [self] {
+        if (self)
+            self->syncPictureInPicture();
+    };
+    setMiniPlayer(MiniPlayer::make());
     m_timer.setInterval(pollIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &VLCController::tick);
 }
@@ -67,6 +74,11 @@ VLCController::VLCController(std::shared_ptr<VLCMediaPlayer> player, QObject *pa
 VLCController::~VLCController()
 {
     m_timer.stop();
+    // The surface goes home before it and its container are destroyed; nothing is published any more.
+    m_miniPlayer->onCambio = nullptr;
+    if (m_miniPlayer->activa())
+        m_miniPlayer->cerrar(false);
+    m_miniPlayer.reset();
     // The player goes first: its last stop runs on its worker and keeps the frame exchange alive itself.
     m_player.reset();
 }
@@ -74,6 +86,21 @@ VLCController::~VLCController()
 qint64 VLCController::now() const
 {
     return m_clock();
+}
+
+void VLCController::setMiniPlayer(std::unique_ptr<MiniPlayer> miniPlayer)
+{
+    if (m_miniPlayer) {
+        m_miniPlayer->onCambio = nullptr;
+        if (m_miniPlayer->activa())
+            m_miniPlayer->cerrar(false);
+    }
+    m_miniPlayer = std::move(miniPlayer);
+    QPointer<VLCController> self(this);
+    m_miniPlayer->onCambio = [self] {
+        if (self)
+            self->syncPictureInPicture();
+    };
 }
 
 void VLCController::setPollingEnabled(bool enabled)
@@ -221,8 +248,10 @@ void VLCController::tick()
     enum class Seen { progress, stall, neither };
     Seen seen = Seen::neither;
     if (playerState == VLCPlayerState::opening) {
+        syncPictureInPicture();
         seen = Seen::stall;
     } else {
+        syncPictureInPicture();
         const bool stalled = clockStuck && m_puente->isBuffering;
         if (playing) {
             if (!clockStuck)
@@ -379,6 +408,8 @@ void VLCController::stop()
 {
     if (m_currentRequest && PlaybackProgress::shouldReport(m_currentRequest->isLive, m_position, m_duration))
         Q_EMIT progressed(*m_currentRequest, m_position, m_duration);
+    if (m_miniPlayer->activa() && m_miniPlayer->tienePanel())
+        m_miniPlayer->cerrar(false);
     teardown();
     setCurrentRequest(std::nullopt);
     setState(State::idle);
@@ -494,4 +525,87 @@ void VLCController::setLoadPhase(LoadPhase phase)
         return;
     m_loadPhase = phase;
     emit loadPhaseChanged();
+}
+
+// ---- the picture and the mini player
+
+void VLCController::applyFit(VideoFit fit)
+{
+    m_fit = fit;
+    m_stretchRatio.reset();
+    // Mode 1 is libVLC 4's "smaller" fit: the whole picture inside the drawable. libVLC 3 has no fit mode and
+    // always draws the whole picture into the program's buffer, so the player records the value only.
+    m_player->setVideoFitMode(1);
+    if (m_videoContainer->fit != fit) {
+        m_videoContainer->fit = fit;
+        m_videoContainer->recolocar();
+    }
+    if (fit == VideoFit::stretch)
+        updateStretch();
+    else
+        m_player->setAspectRatio(std::nullopt);
+}
+
+std::optional<QString> VLCController::ratioText(const QSizeF &size)
+{
+    if (!(size.width() > 0) || !(size.height() > 0))
+        return std::nullopt;
+    // std::llround rounds halves away from zero.
+    return QString::number(std::llround(size.width())) + QLatin1Char(':') + QString::number(std::llround(size.height()));
+}
+
+void VLCController::updateStretch()
+{
+    if (m_fit != VideoFit::stretch || m_miniPlayer->activa())
+        return;
+    const std::optional<QString> ratio = ratioText(m_videoView->frame().size());
+    if (!ratio || ratio == m_stretchRatio)
+        return;
+    m_stretchRatio = ratio;
+    m_player->setAspectRatio(ratio);
+}
+
+void VLCController::togglePictureInPicture()
+{
+    if (m_miniPlayer->activa()) {
+        m_miniPlayer->cerrar(true);
+        return;
+    }
+    if (m_fit == VideoFit::stretch) {
+        // The small window shows the picture at its own ratio.
+        m_player->setAspectRatio(std::nullopt);
+        m_stretchRatio.reset();
+    }
+    QPointer<VLCController> self(this);
+    MiniPlayerControls controls;
+    controls.controller = this;
+    controls.onClose = [self] {
+        if (self)
+            self->m_miniPlayer->cerrar(true);
+    };
+    controls.onReturn = controls.onClose;
+    controls.onDrag = [self] {
+        if (self)
+            self->m_miniPlayer->arrastrar();
+    };
+    controls.onDragEnd = [self] {
+        if (self)
+            self->m_miniPlayer->terminarArrastre();
+    };
+    m_miniPlayer->abrir(m_videoView, m_videoContainer, std::move(controls));
+    syncPictureInPicture();
+}
+
+void VLCController::syncPictureInPicture()
+{
+    updateStretch();
+    const bool open = m_miniPlayer->activa();
+    if (open && m_stats.resolution)
+        m_miniPlayer->actualizar(*m_stats.resolution);
+    setPipAvailable(open || (m_state == State::playing && !m_stats.isAudioOnly));
+    if (m_pipActive != open) {
+        setPipActive(open);
+        if (!open)
+            applyFit(m_fit);
+    }
 }

@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+class MiniPlayer;
 class VLCMacVideoContainer;
 class VLCMediaPlayer;
 class VLCPiPSurface;
@@ -95,6 +96,23 @@ public:
     VLCPuente *puente() const { return m_puente; }
     VLCPiPSurface *videoView() const { return m_videoView; }
     VLCMacVideoContainer *videoContainer() const { return m_videoContainer; }
+    MiniPlayer &miniPlayer() const { return *m_miniPlayer; }
+    // Tests give the engine a mini player of their own.
+    void setMiniPlayer(std::unique_ptr<MiniPlayer> miniPlayer);
+
+    // The picture. The fit is the container's geometry; under stretch libVLC is also given the surface's shape
+    // as a forced ratio (`stretchRatio`, sent only when it changes), except while the mini player shows it.
+    VideoFit fit() const { return m_fit; }
+    const std::optional<QString> &stretchRatio() const { return m_stretchRatio; }
+    void applyFit(VideoFit fit);
+    void updateStretch();
+    // The surface's size as libVLC's aspect-ratio text: "1281:720" for 1280.5 x 720.4.
+    static std::optional<QString> ratioText(const QSizeF &size);
+
+    // The mini player: opens it, or closes it (animated) when it is open.
+    void togglePictureInPicture();
+    // Keeps pipAvailable, pipActive, the stretch ratio and the mini player's shape true to what plays.
+    void syncPictureInPicture();
 
     // The media options for a request: only options the program builds itself ever reach libVLC.
     static QStringList mediaOptions(bool isLive, const QString &userAgent);
@@ -195,6 +213,9 @@ private:
     VLCPiPSurface *m_videoView;
     VLCMacVideoContainer *m_videoContainer;
     std::shared_ptr<VLCMediaPlayer> m_player;
+    std::unique_ptr<MiniPlayer> m_miniPlayer;
+    VideoFit m_fit = VideoFit::fit;
+    std::optional<QString> m_stretchRatio;
 
     bool m_yaSono = false;
     qint64 m_ultimoReloj = 0;

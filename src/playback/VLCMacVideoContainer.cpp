@@ -18,6 +18,14 @@ void VLCMacVideoContainer::setBounds(const QSizeF &bounds)
     recolocar();
 }
 
+void VLCMacVideoContainer::setView(QObject *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
 void VLCMacVideoContainer::addSurface()
 {
     m_surface->setHolder(this);

@@ -3,6 +3,7 @@
 #include "model/VideoFit.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 
@@ -14,6 +15,8 @@ class VLCMacVideoContainer : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QSizeF bounds READ bounds WRITE setBounds NOTIFY boundsChanged)
+    // The item that shows the container; the mini player maps the picture to the screen through it.
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 public:
     // Holds the surface at once, in an area of 640x360.
     explicit VLCMacVideoContainer(VLCVideoSurface *surface, QObject *parent = nullptr);
@@ -26,6 +29,8 @@ public:
 
     QSizeF bounds() const { return m_bounds; }
     void setBounds(const QSizeF &bounds);
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
 
     // Takes the surface (back) and lays it out.
     void addSurface();
@@ -38,8 +43,10 @@ public:
 
 Q_SIGNALS:
     void boundsChanged();
+    void viewChanged();
 
 private:
     VLCVideoSurface *m_surface;
     QSizeF m_bounds { 640, 360 };
+    QPointer<QObject> m_view;
 };

@@ -70,6 +70,12 @@ public:
     // 0 to 100; false when there is no audio output.
     virtual bool setVolume(int volume) = 0;
 
+    // The fit mode and forced aspect ratio (none: the video's own) the engine asks for. libVLC draws the whole
+    // picture into the program's buffer and the container's geometry does the fitting, so the player keeps
+    // them and passes neither on: a forced ratio would stretch the picture a second time.
+    virtual void setVideoFitMode(int mode) = 0;
+    virtual void setAspectRatio(const std::optional<QString> &ratio) = 0;
+
     // Tracks in libVLC's order, without the "Disable" entries libVLC puts first.
     virtual QList<VLCTrackDescription> audioTracks() const = 0;
     virtual int currentAudioTrack() const = 0; // libVLC id; -1 for none

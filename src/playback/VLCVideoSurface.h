@@ -21,6 +21,7 @@ class VLCVideoSurface : public QObject
     Q_OBJECT
     Q_PROPERTY(QVideoSink *videoSink READ videoSink WRITE setVideoSink NOTIFY videoSinkChanged)
     Q_PROPERTY(QRectF frame READ frame NOTIFY frameChanged)
+    Q_PROPERTY(QObject *holder READ holder NOTIFY holderChanged)
     Q_PROPERTY(QString salidaDeVideo READ salidaDeVideo NOTIFY salidaDeVideoChanged)
 public:
     explicit VLCVideoSurface(VLCPuente *puente, QObject *parent = nullptr);

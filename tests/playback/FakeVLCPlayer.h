@@ -37,6 +37,8 @@ public:
     QList<int> audioSelections;
     QList<int> textSelections;
     QList<QUrl> subtitleFiles;
+    QList<int> fitModes;
+    QList<std::optional<QString>> aspectRatios;
 
     // Plays on: the clock moves by `ms` and the player reports playing.
     void advance(qint64 ms)
@@ -78,6 +80,8 @@ public:
         volumes.append(volume);
         return true;
     }
+    void setVideoFitMode(int mode) override { fitModes.append(mode); }
+    void setAspectRatio(const std::optional<QString> &ratio) override { aspectRatios.append(ratio); }
     QList<VLCTrackDescription> audioTracks() const override { return audio; }
     int currentAudioTrack() const override { return audioId; }
     void setAudioTrack(int id) override

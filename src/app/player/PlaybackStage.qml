@@ -68,6 +68,7 @@ Rectangle {
             }
 
             PiPPlaceholder {
+                objectName: "stagePiPPlaceholder"
                 anchors.fill: parent
                 visible: model.pipActive
             }

@@ -1,5 +1,6 @@
 #include "StageModel.h"
 
+#include "FloatingPictureWindow.h"
 #include "RadioStageRules.h"
 #include "StageOverlayState.h"
 #include "TransportBarModel.h"
@@ -236,11 +237,7 @@ void StageModel::applyFitToEngine()
     auto *vlc = qobject_cast<VLCController *>(m_controller.get());
     if (!vlc || !m_started)
         return;
-    VLCMacVideoContainer *container = vlc->videoContainer();
-    if (container->fit == store().videoFit())
-        return;
-    container->fit = store().videoFit();
-    container->recolocar();
+    vlc->applyFit(store().videoFit());
 }
 
 void StageModel::handleEnded()
@@ -592,7 +589,9 @@ bool StageModel::hasSubtitleLoader() const
 
 bool StageModel::hasPictureInPicture() const
 {
-    // The libVLC stage's mini player comes with its own button later; until then it offers none.
+    // On libVLC the button opens the engine's own mini player, a window of its own.
+    if (auto *vlc = qobject_cast<VLCController *>(m_controller.get()))
+        return vlc->pipAvailable() && !audioOnly() && FloatingPictureWindow::isSupported();
     return stageTraits(m_engine).offersPlatformPictureInPicture && PictureInPicture::shared().isSupported() && !audioOnly();
 }
 
@@ -739,6 +738,8 @@ void StageModel::togglePictureInPicture()
 {
     if (auto *player = qobject_cast<PlayerController *>(m_controller.get()); player && hasPictureInPicture())
         PictureInPicture::shared().toggle(player->player());
+    else if (auto *vlc = qobject_cast<VLCController *>(m_controller.get()); vlc && hasPictureInPicture())
+        vlc->togglePictureInPicture();
 }
 
 void StageModel::selectFit(const QString &fit)
