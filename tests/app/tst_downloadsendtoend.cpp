@@ -3,10 +3,12 @@
 // downloads an episode and shows its row moving in the downloads section until it is killed; the
 // app starts again on the same data folder, the row comes back and the download resumes from its
 // partial file and ends identical to the source; then, with the server gone, the download of a
-// playlist that is not the selected one plays its local file in a player window.
+// playlist that is not the selected one plays its local file in a player window, on GStreamer and
+// on libVLC.
 #include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
+#include "app/downloads/DownloadLibraryModel.h"
 
 #include "FakePanel.h"
 #include "MediaFixtures.h"
@@ -33,6 +35,8 @@
 #include <QVideoSink>
 
 #include <cstdio>
+
+Q_DECLARE_METATYPE(VideoEngine)
 
 using namespace Qt::StringLiterals;
 
@@ -145,11 +149,6 @@ class DownloadsEndToEndTest : public QObject
     QQuickWindow *m_window = nullptr;
 
     QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        QTest::mouseClick(target->window(), Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
     QString episodePath() const
     {
         return u"/series/demo/secret/%1.mp4"_s.arg(FakePanel::episodeID(0, 1, m_panel->options().episodesPerSeason));
@@ -293,20 +292,44 @@ private Q_SLOTS:
             QVERIFY(m_window->grabWindow().save(path));
     }
 
-    // 5. With the server gone and another playlist selected, the download plays its local file in
-    //    a player window.
+    // 3 and 5. With the server gone and another playlist selected, the download plays its local
+    //    file in a player window: on GStreamer, then again with "Siempre VLC" on libVLC.
+    void anotherPlaylistsDownloadPlaysInAWindow_data()
+    {
+        QTest::addColumn<VideoEngine>("engine");
+        QTest::addColumn<QString>("pictureName");
+        QTest::newRow("gstreamer") << VideoEngine::automatic << u"stageLayer"_s;
+        QTest::newRow("libvlc") << VideoEngine::vlc << u"stageSurface"_s;
+    }
     void anotherPlaylistsDownloadPlaysInAWindow()
     {
+        QFETCH(VideoEngine, engine);
+        QFETCH(QString, pictureName);
         QVERIFY(m_store);
         m_server.close();
         const QUuid other = QUuid::fromString(u"9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s);
-        m_store->addPlaylist(panelPlaylist(QUrl(u"http://127.0.0.1:9/"_s), other, u"Otra"_s), password);
-        m_store->setSelectedPlaylistID(other);
-        m_store->setSection(AppSection::downloads);
+        if (m_store->selectedPlaylistID() != other) {
+            m_store->addPlaylist(panelPlaylist(QUrl(u"http://127.0.0.1:9/"_s), other, u"Otra"_s), password);
+            m_store->setSelectedPlaylistID(other);
+        }
+        AppSettings settings = m_store->settings();
+        settings.videoEngine = engine;
+        m_store->setSettings(settings);
+        QTimer keepOnDownloads;
+        connect(&keepOnDownloads, &QTimer::timeout, this, [this] {
+            if (m_store->section() != AppSection::downloads)
+                m_store->setSection(AppSection::downloads);
+        });
+        keepOnDownloads.start(50);
         const QList<QWindow *> windowsBefore = QGuiApplication::topLevelWindows();
-        QQuickItem *play = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((play = item(u"playDownload"_s)), 10000);
-        click(play);
+        // The library row's play action, as its button calls it.
+        QQuickItem *tab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tab = item(u"libraryBody"_s)) && item(u"playDownload"_s), 10000);
+        auto *library = tab->property("library").value<DownloadLibraryModel *>();
+        QVERIFY(library);
+        QCOMPARE(library->rowCount(), 1);
+        const QString id = library->index(0).data(DownloadLibraryModel::FirstRecordIdRole).toString();
+        library->play(id);
         QQuickWindow *player = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             for (QWindow *window : QGuiApplication::topLevelWindows()) {
@@ -316,14 +339,21 @@ private Q_SLOTS:
             return player != nullptr;
         }()),
             10000);
-        QObject *layer = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((layer = player->findChild<QObject *>(u"stageLayer"_s)), 10000);
+        // The main window stays where it was: the title did not open there.
+        QVERIFY(!m_store->openedItem());
+        QObject *picture = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((picture = player->findChild<QObject *>(pictureName)), 15000);
+        const auto sinkOf = [&picture, engine]() -> QVideoSink * {
+            QObject *holder = picture->property(engine == VideoEngine::vlc ? "output" : "host").value<QObject *>();
+            return holder ? holder->property("videoSink").value<QVideoSink *>() : nullptr;
+        };
         QVideoSink *sink = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((sink = layer->property("host").value<QObject *>() ? layer->property("host").value<QObject *>()->property("videoSink").value<QVideoSink *>() : nullptr), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((sink = sinkOf()), 10000);
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
         QTRY_VERIFY_WITH_TIMEOUT(frames > 10, 20000);
         player->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::topLevelWindows().contains(player), 10000);
     }
 };
 

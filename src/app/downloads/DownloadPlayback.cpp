@@ -64,8 +64,11 @@ WindowOpener windowOpener(QObject *context)
         }
         const int type = qmlTypeId("Nabrio", 1, 0, "PlayerWindows");
         auto *windows = engine->singletonInstance<PlayerWindows *>(type);
-        if (windows)
-            windows->open(*engine, request);
+        if (!windows) {
+            qCWarning(lcDownloadPlayback) << "no player windows in this engine";
+            return;
+        }
+        windows->open(*engine, request);
     };
 }
 
