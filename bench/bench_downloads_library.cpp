@@ -11,7 +11,7 @@
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -73,7 +73,7 @@ void readAll(const QAbstractItemModel &model)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     {
         QFile file(folder.path() + QStringLiteral("/downloads.json"));
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
         readAll(inProgress);
         readAll(library);
         (void)storage.diskText();
-        builds.append(clock.nsecsElapsed() / 1e6);
+        builds.push_back(clock.nsecsElapsed() / 1e6);
     }
 
     InProgressDownloadsModel inProgress;
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         }
         (void)storage.diskText();
         (void)storage.downloadsShare();
-        ticks.append(clock.nsecsElapsed() / 1e6);
+        ticks.push_back(clock.nsecsElapsed() / 1e6);
     }
 
     std::printf("first build of the tab's models, 1,000 downloads (100 in progress, 50 series): median %.2f ms (target <= 100 ms)\n",

@@ -41,6 +41,11 @@ void DownloadLibraryModel::setEngine(DownloadManager *engine)
     Q_EMIT engineChanged();
 }
 
+AppStore *DownloadLibraryModel::store() const
+{
+    return m_store.data();
+}
+
 void DownloadLibraryModel::setStore(AppStore *store)
 {
     if (m_store == store)

@@ -43,7 +43,7 @@ public:
 
     DownloadManager *engine() const { return m_engine.data(); }
     void setEngine(DownloadManager *engine);
-    AppStore *store() const { return m_store.data(); }
+    AppStore *store() const;
     void setStore(AppStore *store);
     int languageRevision() const { return m_languageRevision; }
     void setLanguageRevision(int revision);
