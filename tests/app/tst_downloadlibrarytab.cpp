@@ -306,8 +306,12 @@ private Q_SLOTS:
         QVERIFY(!findVisibleItem(root, u"deleteAllButton"_s));
         QVERIFY(!findVisibleItem(root, u"failureNotice"_s));
         QVERIFY(!findVisibleItem(root, u"inProgressSpeed"_s));
-        fixture.engine().remove(u"%1"_s.arg(recordID(u"d"_s)));
+        // The bar follows the space downloads take.
+        QQuickItem *segment = findItem(root, u"downloadsSegment"_s);
+        QVERIFY(segment->width() >= 3);
+        fixture.engine().remove(recordID(u"d"_s));
         QTRY_VERIFY(!findVisibleItem(root, u"inProgressSection"_s));
+        QTRY_COMPARE(segment->width(), 0.0);
         pictures(*shown.window, root, u"downloads-library-tab-empty"_s);
     }
 };

@@ -67,13 +67,13 @@ Rectangle {
                 Rectangle {
                     objectName: "downloadsSegment"
                     height: parent.height
-                    width: card.model.downloadsWidth(bar.width)
+                    width: card.model.downloadsShare >= 0 ? card.model.downloadsWidth(bar.width) : 0
                     color: Colors.accent
                 }
                 Rectangle {
                     objectName: "othersSegment"
                     height: parent.height
-                    width: card.model.otherWidth(bar.width)
+                    width: card.model.otherShare >= 0 ? card.model.otherWidth(bar.width) : 0
                     color: Qt.alpha(Colors.secondary, 0.55)
                 }
             }
