@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/Screenshots.h"
 #include "app/downloads/DownloadLibraryModel.h"
+#include "app/downloads/DownloadPlayback.h"
 
 #include "FakePanel.h"
 #include "MediaFixtures.h"
@@ -128,6 +129,19 @@ int runFirstLaunch(const QUrl &server)
         }
     });
     poll.start(50);
+    // Also right after each change of the engine, once the rows have taken it (a short phase
+    // such as the file check can come and go between two polls).
+    const auto report = [&] {
+        QQuickItem *state = findVisibleItem(window->contentItem(), u"inProgressState"_s);
+        const QString text = state ? state->property("text").toString() : QString();
+        if (!text.isEmpty() && text != shown) {
+            shown = text;
+            std::printf("%s\n", qPrintable(text));
+            std::fflush(stdout);
+        }
+    };
+    QObject::connect(&DownloadManager::shared(), &DownloadManager::recordsChanged, &poll, report);
+    QObject::connect(&DownloadManager::shared(), &DownloadManager::recordUpdated, &poll, report);
     return QCoreApplication::exec();
 }
 
@@ -143,12 +157,27 @@ class DownloadsEndToEndTest : public QObject
     TestServer m_server;
     std::unique_ptr<FakePanel> m_panel;
     QString m_source;
+    quint16 m_port = 0;
 
     std::unique_ptr<AppStore> m_store;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 
     QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
+    static QList<QQuickItem *> findVisibleItems(QQuickItem *root, const QString &name)
+    {
+        QList<QQuickItem *> found;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == name)
+                found.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(root);
+        return found;
+    }
     QString episodePath() const
     {
         return u"/series/demo/secret/%1.mp4"_s.arg(FakePanel::episodeID(0, 1, m_panel->options().episodesPerSeason));
@@ -168,6 +197,7 @@ private Q_SLOTS:
         const qint64 size = QFileInfo(m_source).size();
         QVERIFY(size > 1'000'000);
         QVERIFY(m_server.start());
+        m_port = m_server.serverPort();
         FakePanelOptions options;
         options.liveChannels = 2;
         options.movies = 2;
@@ -354,6 +384,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(frames > 10, 20000);
         player->close();
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::topLevelWindows().contains(player), 10000);
+    }
+
+    // 4. The server is back and the panel selected again: the episode plays to its end in a
+    //    player window, is marked watched, and the next two episodes arrive as smart downloads.
+    void watchedToTheEndBringsTheNextEpisodes()
+    {
+        QVERIFY(m_store);
+        QVERIFY(m_server.listen(QHostAddress::LocalHost, m_port));
+        m_store->setSelectedPlaylistID(panelPlaylistID());
+        AppSettings settings = m_store->settings();
+        settings.videoEngine = VideoEngine::automatic;
+        m_store->setSettings(settings);
+        // One download at a time: the second episode waits in the queue, where its row says why.
+        DownloadPreferences oneAtATime = DownloadManager::shared().preferences();
+        oneAtATime.simultaneous = 1;
+        DownloadManager::shared().setPreferences(oneAtATime);
+        QTimer keepOnDownloads;
+        connect(&keepOnDownloads, &QTimer::timeout, this, [this] {
+            if (m_store->section() != AppSection::downloads)
+                m_store->setSection(AppSection::downloads);
+        });
+        keepOnDownloads.start(50);
+        DownloadManager &downloads = DownloadManager::shared();
+        QCOMPARE(downloads.ready().size(), 1);
+        const DownloadRecord watched = downloads.ready().constFirst();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"libraryBody"_s), 10000);
+        // The player window the library opens for a download, here on the selected playlist.
+        DownloadPlayback::windowOpener(item(u"libraryBody"_s))(DownloadPlayback::request(downloads, m_store.get(), watched));
+        QStringList smartTexts;
+        QObject watching;
+        const auto readRows = [this, &smartTexts] {
+            for (QQuickItem *state : findVisibleItems(m_window->contentItem(), u"inProgressState"_s)) {
+                const QString text = state->property("text").toString();
+                if (!smartTexts.contains(text))
+                    smartTexts.append(text);
+            }
+        };
+        connect(&downloads, &DownloadManager::recordsChanged, &watching, readRows);
+        connect(&downloads, &DownloadManager::recordUpdated, &watching, readRows);
+        QTRY_VERIFY_WITH_TIMEOUT(m_store->watched().contains(watched.id), 60000);
+        // Watched and done: it waits to be deleted, and two smart downloads follow it.
+        QTRY_VERIFY_WITH_TIMEOUT(downloads.record(watched.id) && downloads.record(watched.id)->pendingDeletion, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(downloads.records().size(), qsizetype(3), 20000);
+        QStringList smartItems;
+        for (const DownloadRecord &record : downloads.records()) {
+            if (record.id != watched.id) {
+                QVERIFY(record.smart);
+                smartItems.append(u"T%1E%2"_s.arg(record.seasonNumber.value_or(0)).arg(record.episodeNumber.value_or(0)));
+            }
+        }
+        smartItems.sort();
+        QCOMPARE(smartItems, (QStringList { u"T2E1"_s, u"T2E2"_s }));
+        QTRY_VERIFY_WITH_TIMEOUT(downloads.ready().size() == 2, 90000);
+        QVERIFY2(smartTexts.contains(u"En cola · la pidió la descarga inteligente"_s), qPrintable(smartTexts.join(u" | "_s)));
+        // The library shows the two new episodes under the series.
+        QTRY_COMPARE_WITH_TIMEOUT(findVisibleItems(m_window->contentItem(), u"libraryRow"_s).size(), qsizetype(2), 10000);
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == u"playerWindow"_s)
+                window->close();
+        }
     }
 };
 
