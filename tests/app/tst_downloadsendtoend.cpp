@@ -2,9 +2,10 @@
 // few MB at a throttled rate: a first run of the app (a child process: this program run again)
 // downloads an episode and shows its row moving in the downloads section until it is killed; the
 // app starts again on the same data folder, the row comes back and the download resumes from its
-// partial file and ends identical to the source; then, with the server gone, the download of a
+// partial file and ends identical to the source; with the server gone, the download of a
 // playlist that is not the selected one plays its local file in a player window, on GStreamer and
-// on libVLC.
+// on libVLC; with the server back, the episode watched to its end brings the next two as smart
+// downloads, and its file goes at the next progress report of a longer title.
 #include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
@@ -194,6 +195,11 @@ private Q_SLOTS:
             u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=20"_s, u"-c:v"_s, u"libx264"_s, u"-b:v"_s, u"1500k"_s,
             u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, u"-movflags"_s, u"+faststart"_s, m_source });
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        // The odd movies are Matroska: 70 s, long enough for the history.
+        const QString longFailed = MediaFixtures::runFfmpeg({ u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+            u"testsrc2=size=320x180:rate=25:duration=70"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s,
+            u"-pix_fmt"_s, u"yuv420p"_s, m_mediaFolder.path() + u"/movie.mkv"_s });
+        QVERIFY2(longFailed.isEmpty(), qPrintable(longFailed));
         const qint64 size = QFileInfo(m_source).size();
         QVERIFY(size > 1'000'000);
         QVERIFY(m_server.start());
@@ -440,6 +446,27 @@ private Q_SLOTS:
         QVERIFY2(smartTexts.contains(u"En cola · la pidió la descarga inteligente"_s), qPrintable(smartTexts.join(u" | "_s)));
         // The library shows the two new episodes under the series.
         QTRY_COMPARE_WITH_TIMEOUT(findVisibleItems(m_window->contentItem(), u"libraryRow"_s).size(), qsizetype(2), 10000);
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->objectName() == u"playerWindow"_s)
+                window->close();
+        }
+
+        // The watched file goes at the next progress report of another title, one over 60 s.
+        const QString watchedFile = downloads.folder() + u'/' + watched.fileName;
+        QVERIFY(QFile::exists(watchedFile));
+        const auto content = m_store->content().constFind(panelPlaylistID());
+        QVERIFY(content != m_store->content().cend());
+        const QList<MediaItem> movies = content->itemsByKind.value(u"movie"_s);
+        const auto longMovie = std::find_if(movies.cbegin(), movies.cend(), [](const MediaItem &movie) {
+            return movie.streamID == FakePanel::movieStreamID(1);
+        });
+        QVERIFY(longMovie != movies.cend());
+        const std::optional<PlaybackRequest> movie = m_store->streamRequest(*longMovie);
+        QVERIFY(movie);
+        DownloadPlayback::windowOpener(item(u"libraryBody"_s))(*movie);
+        QTRY_VERIFY_WITH_TIMEOUT(!downloads.record(watched.id), 30000);
+        QVERIFY(!QFile::exists(watchedFile));
+        QCOMPARE(downloads.ready().size(), 2);
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             if (window->objectName() == u"playerWindow"_s)
                 window->close();
