@@ -388,6 +388,9 @@ private Q_SLOTS:
         int frames = 0;
         connect(sink, &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
         QTRY_VERIFY_WITH_TIMEOUT(frames > 10, 20000);
+        const QString path = Screenshots::fileFor(u"downloads-offline-player-"_s + QString::fromLatin1(QTest::currentDataTag()));
+        if (!path.isEmpty())
+            QVERIFY(player->grabWindow().save(path));
         player->close();
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::topLevelWindows().contains(player), 10000);
     }
