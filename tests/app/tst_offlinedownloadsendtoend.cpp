@@ -148,7 +148,7 @@ int runFirstLaunch(const QUrl &server)
 
 } // namespace
 
-class DownloadsEndToEndTest : public QObject
+class OfflineDownloadsEndToEndTest : public QObject
 {
     Q_OBJECT
 
@@ -482,9 +482,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     if (argc >= 3 && QByteArray(argv[1]) == "--first-launch")
         return runFirstLaunch(QUrl(QString::fromLocal8Bit(argv[2])));
-    DownloadsEndToEndTest test;
+    OfflineDownloadsEndToEndTest test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_downloadsendtoend.moc"
+#include "tst_offlinedownloadsendtoend.moc"
