@@ -371,6 +371,7 @@ void FakePanel::install(TestServer &server) const
             if (file.open(QIODevice::ReadOnly))
                 response.body = file.readAll();
             response.acceptRanges = true;
+            response.bytesPerSecond = m_options.streamBytesPerSecond;
         }
         return response;
     };

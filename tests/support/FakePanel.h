@@ -28,6 +28,8 @@ struct FakePanelOptions
     // Files served at the stream addresses ("/live/...", "/movie/...", "/series/..."): the file
     // named as asked when there is one (HLS segments), else the first file with the asked extension.
     QString mediaFolder;
+    // The rate the stream files are sent at, in bytes a second (0: as fast as possible).
+    qint64 streamBytesPerSecond = 0;
 
     // Quirks of real panels.
     bool numbersAsText = false; // every number sent as a JSON string

@@ -71,76 +71,11 @@ Item {
                 }
             }
 
-            Column {
+            DownloadLibraryTab {
                 objectName: "libraryBody"
                 width: column.width
-                spacing: 26
                 visible: !screenModel.showsFailed
-
-                AbstractButton {
-                    id: notice
-                    objectName: "failureNotice"
-                    width: parent.width
-                    height: noticeRow.implicitHeight + 28
-                    visible: screenModel.failedCount > 0
-                    onClicked: screenModel.tab = "failed"
-
-                    background: Rectangle {
-                        radius: 14
-                        color: Qt.rgba(1, 0.58, 0, 0.14)
-                    }
-                    contentItem: Item {
-                        Row {
-                            id: noticeRow
-                            x: 14
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - 28
-                            spacing: 10
-
-                            SymbolIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "exclamationmark.triangle.fill"
-                                size: 16
-                                color: "orange"
-                            }
-                            Text {
-                                id: noticeText
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: screenModel.noticeText
-                                textFormat: Text.PlainText
-                                font.pixelSize: 13
-                                font.weight: Font.DemiBold
-                                color: Colors.primary
-                            }
-                            Item {
-                                width: Math.max(8, noticeRow.width - noticeText.width - seeMore.width - 16 - 12 - 40)
-                                height: 1
-                            }
-                            Text {
-                                id: seeMore
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: qsTr("Ver detalles")
-                                textFormat: Text.PlainText
-                                font.pixelSize: 13
-                                color: Colors.secondary
-                            }
-                            SymbolIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: "chevron.right"
-                                size: 12
-                                color: Colors.secondary
-                            }
-                        }
-                    }
-                }
-
-                DownloadEmptyPanel {
-                    objectName: "libraryEmptyState"
-                    width: parent.width
-                    symbol: "arrow.down.circle"
-                    heading: qsTr("Aún no has descargado nada")
-                    explanation: qsTr("Pulsa el botón de descarga en una película o en un episodio y aparecerá aquí, lista para ver sin conexión.")
-                }
+                screen: screenModel
             }
 
             FailedDownloadsTab {

@@ -1,5 +1,6 @@
 #include "HomeDownloads.h"
 
+#include "app/downloads/DownloadPlayback.h"
 #include "downloads/DownloadManager.h"
 
 #include <QPointer>
@@ -22,6 +23,10 @@ public:
     std::optional<QUrl> posterURL(const DownloadRecord &record) const override { return m_engine.posterURL(record); }
     MediaItem mediaItem(const DownloadRecord &record) const override { return m_engine.mediaItem(record); }
     void completeArtwork(const QString &id) override { m_engine.completeArtwork(id); }
+    bool play(AppStore &store, const QString &id, QObject *context) override
+    {
+        return DownloadPlayback::play(store, m_engine, id, DownloadPlayback::windowOpener(context));
+    }
 
 private:
     DownloadManager &m_engine;

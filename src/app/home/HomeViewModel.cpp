@@ -532,5 +532,8 @@ void HomeViewModel::openCard(const HomeCard &card)
         return;
     if (card.autoplay)
         m_store->setAutoplayNextOpen(true);
+    // A downloaded title plays the way the downloads screen plays it.
+    if (!card.recordID.isEmpty() && m_downloads && m_downloads->play(*m_store, card.recordID, this))
+        return;
     m_store->open(card.item);
 }
