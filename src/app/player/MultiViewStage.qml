@@ -49,7 +49,8 @@ Item {
                 width: grid.cellWidth
                 height: grid.cellHeight
 
-                // A new identity builds a new player; the same request keeps the running one.
+                // A new identity builds a new player; the same request keeps the running one. The
+                // identity is already set when the cell is made, so only a different one rebuilds.
                 onIdentityChanged: slotLoader.rebuild()
                 Component.onCompleted: slotLoader.rebuild()
 
@@ -58,7 +59,14 @@ Item {
                     objectName: "multiViewSlotLoader" + cell.index
                     anchors.fill: parent
 
+                    property string built
+                    property bool hasBuilt: false
+
                     function rebuild() {
+                        if (hasBuilt && built === cell.identity)
+                            return
+                        hasBuilt = true
+                        built = cell.identity
                         sourceComponent = undefined
                         sourceComponent = cell.identity === "" ? emptyComponent : filledComponent
                     }
