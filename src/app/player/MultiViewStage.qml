@@ -111,7 +111,9 @@ Item {
             readonly property int innerX: vm.floatsToolbar ? 12 : 0
             readonly property int innerY: vm.floatsToolbar ? 8 : 0
             implicitHeight: bar.implicitHeight + 2 * outer + 2 * innerY
-            onImplicitHeightChanged: vm.reportBarHeight(implicitHeight)
+            // Reported once the toolbar has settled: the report itself changes the toolbar's margins.
+            onImplicitHeightChanged: Qt.callLater(barBox.report)
+            function report() { vm.reportBarHeight(barBox.implicitHeight) }
             Component.onCompleted: vm.reportBarHeight(implicitHeight)
 
             Rectangle {
