@@ -26,9 +26,15 @@ void logCallback(void *, int level, const libvlc_log_t *context, const char *for
     VLCErrorLog::record(QString::fromUtf8(module ? module : ""), QString::fromUtf8(text));
 }
 
+QStringList &testOptions()
+{
+    static QStringList options;
+    return options;
+}
+
 libvlc_instance_t *create()
 {
-    const QStringList options = VLCBiblioteca::opciones(VLCBiblioteca::runsHeadless());
+    const QStringList options = VLCBiblioteca::opciones(VLCBiblioteca::runsHeadless()) + testOptions();
     QList<QByteArray> bytes;
     for (const QString &option : options)
         bytes.append(option.toUtf8());
@@ -63,6 +69,11 @@ QStringList opciones(bool silentAudio)
     if (silentAudio)
         options.prepend(QStringLiteral("--aout=adummy"));
     return options;
+}
+
+void addOptionsForTesting(const QStringList &options)
+{
+    testOptions() += options;
 }
 
 bool runsHeadless()

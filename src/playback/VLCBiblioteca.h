@@ -17,4 +17,8 @@ QStringList opciones(bool silentAudio);
 // True for test runs (NABRIO_TEST) and offscreen runs.
 bool runsHeadless();
 
+// Tests only: options added to opciones() when the library object is made; to count, call it before
+// the first use. An option libVLC rejects makes it unable to start, as on a computer without it.
+void addOptionsForTesting(const QStringList &options);
+
 } // namespace VLCBiblioteca

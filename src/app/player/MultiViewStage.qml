@@ -49,7 +49,8 @@ Item {
                 width: grid.cellWidth
                 height: grid.cellHeight
 
-                // A new identity builds a new player; the same request keeps the running one.
+                // A new identity builds a new player; the same request keeps the running one. The
+                // identity is already set when the cell is made, so only a different one rebuilds.
                 onIdentityChanged: slotLoader.rebuild()
                 Component.onCompleted: slotLoader.rebuild()
 
@@ -58,7 +59,14 @@ Item {
                     objectName: "multiViewSlotLoader" + cell.index
                     anchors.fill: parent
 
+                    property string built
+                    property bool hasBuilt: false
+
                     function rebuild() {
+                        if (hasBuilt && built === cell.identity)
+                            return
+                        hasBuilt = true
+                        built = cell.identity
                         sourceComponent = undefined
                         sourceComponent = cell.identity === "" ? emptyComponent : filledComponent
                     }
@@ -103,7 +111,9 @@ Item {
             readonly property int innerX: vm.floatsToolbar ? 12 : 0
             readonly property int innerY: vm.floatsToolbar ? 8 : 0
             implicitHeight: bar.implicitHeight + 2 * outer + 2 * innerY
-            onImplicitHeightChanged: vm.reportBarHeight(implicitHeight)
+            // Reported once the toolbar has settled: the report itself changes the toolbar's margins.
+            onImplicitHeightChanged: Qt.callLater(barBox.report)
+            function report() { vm.reportBarHeight(barBox.implicitHeight) }
             Component.onCompleted: vm.reportBarHeight(implicitHeight)
 
             Rectangle {

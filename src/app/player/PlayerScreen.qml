@@ -27,8 +27,9 @@ Item {
     Loader {
         id: loader
         anchors.fill: parent
-        active: host.chosen
-        sourceComponent: host.engine === "vlc" ? vlcStage : (host.engine === "needsVLC" ? install : avkitStage)
+        // One binding, so the first stage built is the chosen one: nothing loads twice.
+        sourceComponent: !host.chosen ? null
+                       : host.engine === "vlc" ? vlcStage : (host.engine === "needsVLC" ? install : avkitStage)
     }
 
     Component {
