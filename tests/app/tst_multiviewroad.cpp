@@ -277,6 +277,40 @@ private Q_SLOTS:
             SinkFrames after(SlotParts::sink(slotView(1)));
             QTRY_VERIFY_WITH_TIMEOUT(after.frames >= 10, 20000);
         }
+        // On libVLC the floating picture is the mini player: the slot's surface moves into it and
+        // comes back when the slot's button closes it, with no reload.
+        if (engine == QLatin1String("vlc")) {
+            QQuickItem *active = slotView(1);
+            auto pipButtonOf = [&] {
+                QTest::mouseMove(m_window, active->mapToScene(QPointF(active->width() * 0.3, active->height() * 0.4)).toPoint());
+                QTest::mouseMove(m_window, active->mapToScene(QPointF(active->width() * 0.32, active->height() * 0.42)).toPoint());
+                QQuickItem *button = nullptr;
+                const bool shown = QTest::qWaitFor(
+                    [&] { return (button = shownIn(active, QStringLiteral("pictureInPicture"))) && button->opacity() > 0.9; }, 10000);
+                return shown ? button : nullptr;
+            };
+            QQuickItem *pipButton = pipButtonOf();
+            QVERIFY(pipButton);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(pipButton));
+            QQuickWindow *floating = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((floating = floatingWindow()), 10000);
+            QVERIFY(QTest::qWaitForWindowExposed(floating));
+            QQuickItem *surface = findItem(floating->contentItem(), QStringLiteral("miniPlayerSurface"));
+            QVERIFY(surface);
+            SinkFrames floatingFrames(surface->property("output").value<QObject *>()->property("videoSink").value<QVideoSink *>());
+            QTRY_VERIFY_WITH_TIMEOUT(floatingFrames.frames >= 3, 20000);
+            pictures(name + QStringLiteral("-4-miniplayer"), floating);
+            pictures(name + QStringLiteral("-4-miniplayer-principal"));
+            pipButton = pipButtonOf();
+            QVERIFY(pipButton);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, centreOf(pipButton));
+            QTRY_VERIFY_WITH_TIMEOUT(!floatingWindow(), 10000);
+            m_window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(m_window));
+            SinkFrames after(SlotParts::sink(slotView(1)));
+            QTRY_VERIFY_WITH_TIMEOUT(after.frames >= 10, 20000);
+            QCOMPARE(reloads, 0);
+        }
 
         // 5. Ctrl+Shift+T: no top bar, no sidebar, a floating toolbar.
         QTest::keyClick(m_window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
