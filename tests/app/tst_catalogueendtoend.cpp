@@ -13,7 +13,11 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QApplication>
 #include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 
 using namespace ShellFixture;
 
@@ -312,5 +316,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CatalogueEndToEndTest)
+int main(int argc, char *argv[])
+{
+    // The movie page's trailer button holds a web view: the engine starts before the application.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
+    QApplication app(argc, argv);
+    CatalogueEndToEndTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_catalogueendtoend.moc"

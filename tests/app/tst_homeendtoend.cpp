@@ -17,12 +17,17 @@
 #include "metadata/TMDBService.h"
 #include "playback/GstPlayerBackend.h"
 #include "store/AppStore.h"
+#include "app/player/StageModel.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSslConfiguration>
+#include <QApplication>
 #include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 #include <QThreadPool>
 
 class HomeEndToEndTest : public QObject
@@ -54,6 +59,12 @@ class HomeEndToEndTest : public QObject
         QQuickItem *view = item(QStringLiteral("homeView"));
         return view ? qobject_cast<HomeViewModel *>(view->property("viewModel").value<QObject *>()) : nullptr;
     }
+    StageModel *stageModel() const
+    {
+        QQuickItem *screen = item(QStringLiteral("playerScreen"));
+        QQuickItem *stage = screen ? screen->property("stage").value<QQuickItem *>() : nullptr;
+        return stage ? qobject_cast<StageModel *>(stage->property("model").value<QObject *>()) : nullptr;
+    }
     void pictures(const QString &name)
     {
         const AppSettings before = m_store->settings();
@@ -74,6 +85,12 @@ private Q_SLOTS:
     {
         GstPlayerBackend::setAudioOutput(GstPlayerBackend::AudioOutput::silent);
         Keychain::setBackend(std::make_shared<MemoryKeychain>());
+        // Every movie plays the 90 s clip, whatever its container.
+        const QString clip = m_media.longMp4();
+        QVERIFY(!clip.isEmpty());
+        QVERIFY(MediaFixtures::runFfmpeg({ QStringLiteral("-y"), QStringLiteral("-i"), clip, QStringLiteral("-c"), QStringLiteral("copy"),
+                                             m_media.folder() + QStringLiteral("/long.mkv") })
+                    .isEmpty());
         QVERIFY(m_server.start());
         QVERIFY(m_tmdb.start());
         QSslConfiguration::setDefaultConfiguration(m_tmdb.tls());
@@ -159,19 +176,67 @@ private Q_SLOTS:
         pictures(QStringLiteral("inicio-contenido"));
     }
 
+    // "Reproducir" on a movie's slide opens the movie and plays it at once; after a seek to 40 s,
+    // Escape twice returns home, where "Continuar viendo" holds the movie; its card opens the
+    // movie's page, whose "Continuar" resumes near 40 s.
     void playOnASlideOpensTheTitleToPlay()
     {
-        QQuickItem *slide = item(QStringLiteral("slide_0"));
-        QVERIFY(slide);
-        const MediaItem first = home()->content().slides.constFirst().abrir;
-        click(findVisibleItem(slide, QStringLiteral("playButton")));
+        const QList<HomeFeature> slides = home()->content().slides;
+        qsizetype index = -1;
+        for (qsizetype i = 0; i < slides.size() && index < 0; ++i) {
+            if (slides.at(i).abrir.kind == MediaKind::movie)
+                index = i;
+        }
+        QVERIFY(index >= 0);
+        const MediaItem movie = slides.at(index).abrir;
+        QQuickItem *dot = item(QStringLiteral("dot_%1").arg(index));
+        if (dot)
+            click(dot);
+        QQuickItem *slide = nullptr;
+        QQuickItem *play = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((slide = item(QStringLiteral("slide_%1").arg(index))) && (play = findVisibleItem(slide, QStringLiteral("playButton"))), 5000);
+        QTest::qWait(600);
+        click(findVisibleItem(item(QStringLiteral("slide_%1").arg(index)), QStringLiteral("playButton")));
         QTRY_VERIFY(m_store->openedItem());
-        QCOMPARE(m_store->openedItem()->id, first.id);
-        // The page that opens is asked to start playing.
-        QVERIFY(m_store->autoplayNextOpen());
+        QCOMPARE(m_store->openedItem()->id, movie.id);
         QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("detailScreen")), 5000);
-        m_store->setAutoplayNextOpen(false);
-        m_store->closeDetail();
+        // The movie page took the flag and plays.
+        QTRY_VERIFY_WITH_TIMEOUT(stageModel() && stageModel()->isPlaying(), 20000);
+        QVERIFY(!m_store->autoplayNextOpen());
+        QVERIFY(!m_store->detailOverview());
+        stageModel()->seekTo(40);
+        QTRY_VERIFY_WITH_TIMEOUT(stageModel()->position() > 41, 20000);
+
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(m_store->detailOverview());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_store->openedItem());
+        QTRY_VERIFY(item(QStringLiteral("homeRows")));
+        QVERIFY(m_store->recentEntry(*m_store->selectedPlaylistID(), movie.id));
+        QTRY_VERIFY(item(QStringLiteral("rowContinuar")));
+        QCOMPARE(home()->continuar()->property("count").toInt(), 1);
+        QQuickItem *rows = item(QStringLiteral("homeRows"));
+        rows->setProperty("contentY", 0);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = findVisibleItem(item(QStringLiteral("rowContinuar")), QStringLiteral("imageBlock"))));
+        const double top = card->mapToItem(rows->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+        rows->setProperty("contentY", std::max(0.0, top - 200));
+        QTest::qWait(300);
+        QTRY_VERIFY(centreOf(card).y() < m_window->height());
+        QTest::qWait(400);
+        pictures(QStringLiteral("inicio-continuar"));
+        click(card);
+        QTRY_VERIFY(m_store->openedItem());
+        QCOMPARE(m_store->openedItem()->id, movie.id);
+        QQuickItem *resume = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((resume = item(QStringLiteral("moviePlay"))) && resume->property("text").toString() == QStringLiteral("Continuar"), 10000);
+        click(resume);
+        QTRY_VERIFY_WITH_TIMEOUT(stageModel() && stageModel()->isPlaying() && stageModel()->position() > 1, 20000);
+        QVERIFY(stageModel()->position() > 37);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(m_store->detailOverview());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_store->openedItem());
         QTRY_VERIFY(item(QStringLiteral("homeRows")));
     }
 
@@ -215,5 +280,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HomeEndToEndTest)
+int main(int argc, char *argv[])
+{
+    // The movie page's trailer button holds a web view: the engine starts before the application.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
+    QApplication app(argc, argv);
+    HomeEndToEndTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_homeendtoend.moc"

@@ -24,6 +24,9 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 
 using namespace ShellFixture;
 
@@ -717,6 +720,10 @@ int main(int argc, char *argv[])
 {
     NabrioApp::prepareProcess();
     QCoreApplication::setApplicationName(QStringLiteral("NabrioIPTVPlayerTest"));
+    // The movie page's trailer button holds a web view: the engine starts before the application.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QtWebEngineQuick::initialize();
     QApplication app(argc, argv);
     NabrioApp::configureApplication();
     MainWindowFlowsTest test;

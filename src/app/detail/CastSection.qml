@@ -13,6 +13,8 @@ Column {
     property alias compact: helper.compact
     property alias people: helper.people
     readonly property alias sectionModel: helper
+    // The colours its texts take: the program's, or an always-dark set over artwork.
+    property ColorSet tones: Colors
 
     visible: helper.shows
     spacing: helper.columnSpacing
@@ -32,7 +34,7 @@ Column {
             font.pixelSize: Math.round(helper.headingSize)
             font.bold: true
             font.letterSpacing: 0.8
-            color: Colors.secondary
+            color: section.tones.secondary
         }
         Text {
             objectName: "direccion"
@@ -43,7 +45,7 @@ Column {
             maximumLineCount: 1
             elide: Text.ElideRight
             font.pixelSize: Math.round(helper.direccionSize)
-            color: Colors.secondary
+            color: section.tones.secondary
         }
     }
 
@@ -102,7 +104,7 @@ Column {
                             elide: Text.ElideRight
                             font.pixelSize: helper.nameSize
                             font.weight: helper.nameBold ? Font.DemiBold : Font.Normal
-                            color: Colors.primary
+                            color: section.tones.primary
                         }
                         Text {
                             objectName: "chipCharacter"
@@ -115,7 +117,7 @@ Column {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                             font.pixelSize: 11
-                            color: Colors.secondary
+                            color: section.tones.secondary
                         }
                     }
                 }

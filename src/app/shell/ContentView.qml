@@ -74,10 +74,7 @@ Item {
         anchors.fill: parent
         active: view.model.screen === "detail"
         focus: active
-        sourceComponent: DetailScreen {
-            title: view.model.openedTitle
-            onBack: view.model.closeDetail()
-        }
+        sourceComponent: DetailScreen { }
     }
 
     Item {
