@@ -263,6 +263,10 @@ void AppStore::setCategoryFilter(const QString &filter)
 
 void AppStore::setOpenedItem(const std::optional<MediaItem> &item)
 {
+    // A flag left by a page that never consumed it (a failed load, a series of a list playlist)
+    // must not start the next title the user opens.
+    if (!item)
+        m_autoplayNextOpen = false;
     assign(m_openedItem, item, &AppStore::openedItemChanged);
 }
 

@@ -386,6 +386,9 @@ public:
 
     Q_INVOKABLE bool isWatchedEpisode(const QString &episodeID) const;
     void setWatched(bool watched, const QUuid &playlistID, const QString &itemID);
+    // The same for many items at once: one write of the watched marks (and of watch later when it
+    // changes). The library lists are not rebuilt: the caller rebuilds them once.
+    void setWatched(bool watched, const QUuid &playlistID, const QStringList &itemIDs);
     Q_INVOKABLE void toggleWatchedEpisode(const QString &episodeID);
     int watchedCount(const QList<Episode> &episodes) const;
 
@@ -531,6 +534,10 @@ Q_SIGNALS:
     void languageRevisionChanged();
     // After every computation of the visible list, whether or not it changed.
     void visibleRecomputed();
+    // A library file ("watched.json"…) was written on the main thread; at every rebuild of the
+    // library lists. Tests and benchmarks count them.
+    void libraryFileWritten(const QString &name);
+    void librariesRebuilt();
 
 private:
     friend class AppStoreTestAccess;

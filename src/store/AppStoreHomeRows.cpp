@@ -73,6 +73,7 @@ QList<MediaItem> withoutBlocked(const QList<MediaItem> &items, const QSet<QStrin
 
 void AppStore::rebuildLibraries()
 {
+    Q_EMIT librariesRebuilt();
     const auto found = m_selectedPlaylistID ? m_content.constFind(*m_selectedPlaylistID) : m_content.cend();
     if (found == m_content.cend()) {
         m_favoriteList->setItems({});

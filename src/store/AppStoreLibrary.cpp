@@ -333,6 +333,34 @@ void AppStore::setWatched(bool watched, const QUuid &playlistID, const QString &
         recomputeVisible();
 }
 
+void AppStore::setWatched(bool watched, const QUuid &playlistID, const QStringList &itemIDs)
+{
+    bool marksChanged = false;
+    bool watchLaterChanged = false;
+    for (const QString &itemID : itemIDs) {
+        const QString key = LibraryKey::make(playlistID, itemID);
+        if (!watched) {
+            marksChanged = m_watched.remove(key) || marksChanged;
+            continue;
+        }
+        if (!m_watched.contains(key)) {
+            m_watched.insert(key);
+            marksChanged = true;
+        }
+        if (!itemID.startsWith(episodePrefix))
+            watchLaterChanged = m_watchLater.removeAll(key) > 0 || watchLaterChanged;
+    }
+    if (marksChanged)
+        Q_EMIT watchedChanged();
+    saveWatched();
+    if (!watchLaterChanged)
+        return;
+    Q_EMIT this->watchLaterChanged();
+    saveWatchLater();
+    if (m_section == AppSection::watchLater)
+        recomputeVisible();
+}
+
 void AppStore::toggleWatchedEpisode(const QString &episodeID)
 {
     if (!m_selectedPlaylistID)

@@ -98,6 +98,7 @@ void AppStore::writeLibraryFile(const QString &name, const QJsonValue &value)
     // still on its way to disk from the background.
     if (!m_libraryWriter->writeNow(AppPaths::file(name), JSONStore::encode(value)))
         qCWarning(lcStore) << "could not write" << name;
+    Q_EMIT libraryFileWritten(name);
 }
 
 void AppStore::savePlaylists()

@@ -42,6 +42,11 @@ public:
         store.savePlaylists();
     }
     static void forgetCatalogue(AppStore &store, const QUuid &id) { store.forgetCatalogue(id); }
+    static void setRecents(AppStore &store, QList<RecentEntry> recents)
+    {
+        store.m_recents = std::move(recents);
+        Q_EMIT store.recentsChanged();
+    }
     // What a load leaves behind for a playlist, set directly for screens' tests.
     static void setParseWarnings(AppStore &store, const QUuid &id, const QStringList &warnings)
     {

@@ -260,7 +260,11 @@ QByteArray FakePanel::seriesInfo(int index) const
                     + ",\"movie_image\":\"http://fakepanel.invalid/stills/" + episodeID(index, s, e).toLatin1() + ".jpg\"}";
             episodes += "{\"id\":\"" + episodeID(index, s, e).toLatin1() + "\",\"episode_num\":" + number(e) + ",\"title\":"
                 + quoted(QStringLiteral("Serie %1 - S%2E%3").arg(index + 1).arg(s, 2, 10, QLatin1Char('0')).arg(e, 2, 10, QLatin1Char('0')))
-                + ",\"container_extension\":" + optionalText("\"mp4\"", e) + ",\"info\":" + info + ",\"season\":" + number(s) + '}';
+                + ",\"container_extension\":"
+                + optionalText(m_options.episodeExtensions.isEmpty()
+                        ? QByteArray("\"mp4\"")
+                        : '"' + m_options.episodeExtensions.at((e - 1) % m_options.episodeExtensions.size()).toLatin1() + '"',
+                    e) + ",\"info\":" + info + ",\"season\":" + number(s) + '}';
         }
         episodes += ']';
     }

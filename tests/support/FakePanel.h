@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 
 class TestServer;
@@ -35,6 +36,8 @@ struct FakePanelOptions
     bool disabledAccount = false; // the account reports the status "Disabled"
     bool wrongPassword = false; // every request is refused as if the password were wrong
     bool htmlErrorPage = false; // every API answer is an HTML error page with status 200
+    // The episodes' container extensions in turn (episode 1 the first, …); empty: "mp4".
+    QStringList episodeExtensions;
 };
 
 // One answer of the fake panel, ready for any HTTP server.

@@ -11,6 +11,7 @@ Rectangle {
     property alias engine: model.engine
     property alias config: model.config
     property alias request: model.request
+    property alias navigation: model.navigation
     readonly property alias model: model
     readonly property alias pictureArea: picture
     readonly property alias transportBar: bar

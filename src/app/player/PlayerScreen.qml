@@ -11,6 +11,8 @@ Item {
     property bool showsHeader: true
     property var onSwitchFormat: null
     property bool stageButtons: true
+    // Previous and next episode; none for a movie or a channel.
+    property PlayerNavigation navigation: null
     readonly property alias host: host
     readonly property alias stage: loader.item
 
@@ -33,6 +35,7 @@ Item {
         id: avkitStage
         AVKitStage {
             request: screen.request
+            navigation: screen.navigation
             config: host.screenConfig(screen.showsHeader, screen.onSwitchFormat, screen.stageButtons)
             onNeedsOtherEngine: host.handOver()
         }
@@ -42,6 +45,7 @@ Item {
         id: vlcStage
         VLCStage {
             request: screen.request
+            navigation: screen.navigation
             config: host.screenConfig(screen.showsHeader, screen.onSwitchFormat, screen.stageButtons)
         }
     }

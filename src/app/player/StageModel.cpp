@@ -156,6 +156,25 @@ void StageModel::setNavigation(const PlaybackNavigation &navigation)
     Q_EMIT changed();
 }
 
+void StageModel::setNavigationObject(PlayerNavigation *navigation)
+{
+    if (navigation == m_navigationObject)
+        return;
+    if (m_navigationObject)
+        disconnect(m_navigationObject, nullptr, this, nullptr);
+    m_navigationObject = navigation;
+    if (!navigation) {
+        setNavigation({});
+        return;
+    }
+    connect(navigation, &PlayerNavigation::changed, this, [this] {
+        if (m_navigationObject)
+            setNavigation(m_navigationObject->value());
+    });
+    connect(navigation, &QObject::destroyed, this, [this] { setNavigation({}); });
+    setNavigation(navigation->value());
+}
+
 QObject *StageModel::controllerObject() const
 {
     return m_controller.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlayerNavigation.h"
 #include "StageConfig.h"
 #include "StageRules.h"
 #include "model/PlaybackNavigation.h"
@@ -35,6 +36,8 @@ class StageModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(StageConfig config READ config WRITE setConfig NOTIFY changed)
     // A PlaybackRequest; a new address restarts the stage.
     Q_PROPERTY(QVariant request READ requestValue WRITE setRequestValue NOTIFY changed)
+    // The episode navigation of the player screen; none: no previous or next.
+    Q_PROPERTY(PlayerNavigation *navigation READ navigationObject WRITE setNavigationObject NOTIFY changed)
 
     Q_PROPERTY(QObject *controller READ controllerObject NOTIFY engineChanged)
     Q_PROPERTY(QObject *overlay READ overlayObject CONSTANT)
@@ -154,6 +157,9 @@ public:
     void setRequestValue(const QVariant &value);
     // Holds actions, so it is set from C++ only.
     void setNavigation(const PlaybackNavigation &navigation);
+    // Follows the object: every change of it reaches the stage.
+    PlayerNavigation *navigationObject() const { return m_navigationObject; }
+    void setNavigationObject(PlayerNavigation *navigation);
 
     EngineController *controller() const { return m_controller.get(); }
     QObject *controllerObject() const;
@@ -312,6 +318,7 @@ private:
     StageConfig m_config;
     PlaybackRequest m_request;
     PlaybackNavigation m_navigation;
+    QPointer<PlayerNavigation> m_navigationObject;
     std::unique_ptr<EngineController> m_controller;
     std::unique_ptr<StageOverlayState> m_overlay;
     bool m_complete = false;
