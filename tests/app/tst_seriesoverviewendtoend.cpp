@@ -106,6 +106,12 @@ class SeriesOverviewEndToEndTest : public QObject
     {
         QQuickItem *target = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((target = item(name)) && target->isEnabled() && target->width() > 0, 10000);
+        // Below the fold: the overview scrolls it into view first.
+        const double bottom = target->mapToScene(QPointF(0, target->height())).y();
+        if (QQuickItem *list = item(u"seriesOverviewList"_s); list && bottom > m_window->height() - 20) {
+            list->setProperty("contentY", list->property("contentY").toDouble() + bottom - m_window->height() + 120);
+            QTest::qWait(200);
+        }
         QTest::mouseClick(m_window.get(), button, {}, centreOf(target));
     }
     MediaItem series() const { return m_store->catalogItem(m_playlistID, u"series-"_s + FakePanel::seriesID(0)).value(); }
@@ -187,6 +193,9 @@ private Q_SLOTS:
 
         m_store = std::make_unique<AppStore>();
         NabrioApp::useStore(m_store.get());
+        AppSettings settings = m_store->settings();
+        settings.language = AppLanguage::spanish;
+        m_store->setSettings(settings);
         Playlist playlist;
         playlist.name = u"Panel de prueba"_s;
         playlist.kind = PlaylistKind::xtream;
@@ -245,12 +254,13 @@ private Q_SLOTS:
         QTRY_COMPARE(page()->selectedSeasonIDText(), page()->seasons().at(0).id);
 
         // "Marcar los anteriores como vistos" on episode 3.
+        QMetaObject::invokeMethod(item(u"seriesOverviewList"_s), "positionViewAtIndex", Q_ARG(int, 2), Q_ARG(int, 1));
         QTRY_VERIFY(item(u"episodeOverviewRow_2"_s));
         click(u"episodeOverviewRow_2"_s, Qt::RightButton);
         click(u"episodeMenuPrevious"_s);
         QTRY_COMPARE(overview()->seasonCount(), u"5 episodios · 3 vistos"_s);
         QCOMPARE(overview()->panelCount(), u"3 de 5 vistos"_s);
-        QCOMPARE(overview()->playText(), u"Reproducir T1 · E4"_s);
+        QCOMPARE(overview()->playText(), u"Continuar T1 · E4"_s);
 
         // Play from the header; the panel beside the player marks the playing row.
         click(u"seriesPlay"_s);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Nabrio
 
 // The page of an opened series. Its overview lists the selected season's episodes (a click plays
@@ -20,6 +21,13 @@ FocusScope {
 
     Component.onCompleted: pageModel.appear()
 
+    // A mode that comes on screen takes the keyboard when the page had it or nothing has it.
+    function keepKeyboard(loader) {
+        const holder = page.Window.activeFocusItem
+        if (page.activeFocus || !holder || holder === page.Window.contentItem)
+            loader.forceActiveFocus()
+    }
+
     SeriesOverviewModel {
         id: overviewModel
         page: pageModel
@@ -31,6 +39,9 @@ FocusScope {
         objectName: "seriesOverviewLoader"
         anchors.fill: parent
         active: !pageModel.isPlaying
+        focus: active
+        // The keyboard stays with the page when the control that had it goes with the other mode.
+        onLoaded: page.keepKeyboard(this)
         sourceComponent: SeriesOverview {
             pageModel: page.model
             overview: page.overview
@@ -43,6 +54,7 @@ FocusScope {
         anchors.fill: parent
         active: pageModel.isPlaying
         focus: active
+        onLoaded: page.keepKeyboard(this)
         sourceComponent: Row {
             Rectangle {
                 width: parent.width - (pageModel.showsPanel ? panel.width + 1 : 0)
