@@ -141,6 +141,15 @@ class SeriesOverviewEndToEndTest : public QObject
         QTRY_VERIFY(!view());
     }
 
+    // The overview scrolled down to below the header, where the seasons' state shows.
+    void showTheEnd()
+    {
+        if (QQuickItem *list = item(u"seriesOverviewList"_s)) {
+            QMetaObject::invokeMethod(list, "positionViewAtEnd");
+            QTest::qWait(200);
+        }
+    }
+
     void pictures(const QString &name)
     {
         if (!Screenshots::enabled())
@@ -297,6 +306,7 @@ private Q_SLOTS:
         m_seasons = SeasonsAnswer::slow;
         openSeries();
         QTRY_VERIFY_WITH_TIMEOUT(item(u"overviewLoading"_s), 10000);
+        showTheEnd();
         pictures(u"serie-cargando"_s);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"episodeOverviewRow_0"_s), 20000);
         closeSeries();
@@ -305,6 +315,7 @@ private Q_SLOTS:
         openSeries();
         QTRY_VERIFY_WITH_TIMEOUT(item(u"overviewFailure"_s), 20000);
         QVERIFY(!item(u"seriesPlay"_s));
+        showTheEnd();
         pictures(u"serie-error"_s);
         m_seasons = SeasonsAnswer::normal;
         click(u"overviewRetry"_s);
@@ -320,6 +331,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(item(u"overviewNoSeasons"_s), 20000);
         QVERIFY(!item(u"seriesPlay"_s));
         QVERIFY(!item(u"seasonHeading"_s));
+        showTheEnd();
         pictures(u"serie-sin-temporadas"_s);
         closeSeries();
         m_seasons = SeasonsAnswer::normal;

@@ -130,6 +130,7 @@ Rectangle {
                 objectName: "panelSeasonPicker"
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - 24 - barEnd.width - 10)
                 visible: root.overview.showsSeasonChoice
                 model: root.overview.seasonNames
                 currentIndex: root.overview.pickerIndex
@@ -137,6 +138,7 @@ Rectangle {
             }
 
             Row {
+                id: barEnd
                 anchors.right: parent.right
                 anchors.rightMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
