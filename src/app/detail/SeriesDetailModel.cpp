@@ -550,6 +550,28 @@ void SeriesDetailModel::nombrarEpisodioEnMarcha()
     setPlaying(named);
 }
 
+std::optional<PlaybackRequest> SeriesDetailModel::seriesRequest() const
+{
+    if (!m_store || !m_item)
+        return std::nullopt;
+    const std::optional<PlaybackRequest> request = m_store->streamRequest(*m_item);
+    if (!request)
+        return std::nullopt;
+    return m_services.offlineVersion ? m_services.offlineVersion(*request) : *request;
+}
+
+void SeriesDetailModel::playSeries()
+{
+    if (std::optional<PlaybackRequest> request = seriesRequest())
+        setPlaying(std::move(request));
+}
+
+void SeriesDetailModel::runEpisodeTask()
+{
+    m_tmdbKey.reset();
+    tmdbKeyMaybeChanged();
+}
+
 void SeriesDetailModel::playEpisode(const QString &episodeID)
 {
     if (const std::optional<Episode> episode = episodeWithID(episodeID))
@@ -626,8 +648,9 @@ void SeriesDetailModel::setLoading(bool loading, std::optional<QString> error)
 
 void SeriesDetailModel::seasonShown()
 {
-    m_tabs->setSeasons(m_seasons, m_selectedSeasonID);
     const std::optional<Season> season = selectedSeason();
+    // The tabs mark the season shown: the first one while nothing is chosen.
+    m_tabs->setSeasons(m_seasons, season ? std::optional<QString>(season->id) : m_selectedSeasonID);
     const QList<Episode> episodes = season ? season->episodes : QList<Episode>();
     if (episodes != m_episodes->episodes())
         m_episodes->reset(episodes);

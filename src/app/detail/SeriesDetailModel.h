@@ -132,6 +132,13 @@ public:
     Q_INVOKABLE void markPreviousOf(const QString &episodeID);
     // "Reintentar": loads again; the answer applies only while this page shows this item.
     Q_INVOKABLE void retry();
+    // The series' own stream, for a playlist that delivers no seasons; none: the store builds none.
+    std::optional<PlaybackRequest> seriesRequest() const;
+    // Plays the series' own stream (the episode mark stays as it is).
+    Q_INVOKABLE void playSeries();
+    // A view that lists the season came on screen: it fetches the season's TMDB episodes again.
+    Q_INVOKABLE void runEpisodeTask();
+    AppStore *store() const { return m_store; }
     // Back to the overview (the shell's back action, through the store's token).
     void leavePlayer();
     // A TMDB key was set or removed.

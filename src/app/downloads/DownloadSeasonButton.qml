@@ -11,6 +11,8 @@ Item {
 
     // PlaybackRequests, one per episode, in display order.
     property var requests: []
+    // Only the symbol (beside the player); the text stays the tooltip's.
+    property bool iconOnly: false
     readonly property SeasonDownloadModel model: seasonModel
 
     SeasonDownloadModel {
@@ -31,6 +33,7 @@ Item {
         enabled: seasonModel.enabled
         hoverEnabled: true
         text: seasonModel.text
+        display: root.iconOnly ? AbstractButton.IconOnly : AbstractButton.TextBesideIcon
         icon.source: seasonModel.symbol.length === 0 ? ""
             : "image://symbol/" + encodeURIComponent(seasonModel.symbol) + "?color="
               + encodeURIComponent(Colors.primary.toString())
