@@ -145,6 +145,8 @@ ApplicationWindow {
         id: contentLoader
         objectName: "contentLoader"
         anchors.fill: parent
+        // In theatre mode the content starts below the window buttons' strip, so nothing lies under them.
+        anchors.topMargin: window.barHeight === 0 && !window.fullScreen ? buttonLayout.systemBarHeight : 0
         focus: true
         sourceComponent: ContentView {
             model: mainModel
