@@ -285,6 +285,21 @@ private Q_SLOTS:
         QVERIFY(shownDetail().startsWith(u"Visto"_s));
         store.recordProgress(requestOf(*fixture.engine().record(recordID(u"followed"_s))), 600, 3600);
         QVERIFY(shownDetail().startsWith(u"Viendo"_s));
+
+        // The card's own rows model is the same object throughout and updates its rows in place,
+        // so the card keeps its row views.
+        auto *rows = qobject_cast<QAbstractItemModel *>(model.index(0).data(DownloadLibraryModel::RowsModelRole).value<QObject *>());
+        QVERIFY(rows);
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        QSignalSpy rowChanged(rows, &QAbstractItemModel::dataChanged);
+        store.setWatched(false, testPlaylistID(), u"followed"_s);
+        store.recordProgress(requestOf(*fixture.engine().record(recordID(u"followed"_s))), 1200, 3600);
+        QCOMPARE(model.index(0).data(DownloadLibraryModel::RowsModelRole).value<QObject *>(), rows);
+        QVERIFY(!rowChanged.isEmpty());
+        QCOMPARE(removed.count() + reset.count(), 0);
+        QVERIFY(rows->index(0, 0).data(rows->roleNames().key("detail")).toString().startsWith(u"Viendo"_s));
     }
 
     // --- In progress ---------------------------------------------------------------------------

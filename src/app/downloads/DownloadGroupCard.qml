@@ -16,7 +16,7 @@ Rectangle {
     required property bool showsTrash
     required property string trashHelp
     required property string firstRecordId
-    required property var rows
+    required property var rowsModel
 
     implicitHeight: header.height + list.implicitHeight + 8
     radius: 14
@@ -112,13 +112,16 @@ Rectangle {
         width: parent.width - 24
 
         Repeater {
-            model: card.rows
+            model: card.rowsModel
             delegate: Item {
                 id: row
                 objectName: "libraryRow"
 
-                required property var modelData
-                readonly property string recordId: modelData.recordId
+                required property string recordId
+                required property string label
+                required property string detail
+                required property string playLabel
+                required property bool isLast
 
                 width: list.width
                 height: 48 + (divider.visible ? 1 : 0)
@@ -133,7 +136,7 @@ Rectangle {
                     Text {
                         objectName: "rowLabel"
                         width: parent.width
-                        text: row.modelData.label
+                        text: row.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -144,7 +147,7 @@ Rectangle {
                     Text {
                         objectName: "rowDetail"
                         width: parent.width
-                        text: row.modelData.detail
+                        text: row.detail
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -162,7 +165,7 @@ Rectangle {
                         implicitWidth: 32
                         implicitHeight: 32
                         hoverEnabled: true
-                        Accessible.name: row.modelData.playLabel
+                        Accessible.name: row.playLabel
                         ToolTip.visible: hovered
                         ToolTip.delay: ToolTips.delay
                         ToolTip.text: qsTr("Ver sin conexión")
@@ -192,7 +195,7 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    visible: !row.modelData.isLast
+                    visible: !row.isLast
                     color: Colors.separator
                 }
             }

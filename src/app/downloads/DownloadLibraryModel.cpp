@@ -1,5 +1,6 @@
 #include "DownloadLibraryModel.h"
 
+#include "DownloadGroupRows.h"
 #include "DownloadPlayback.h"
 #include "DownloadTextRules.h"
 #include "downloads/DownloadManager.h"
@@ -98,12 +99,29 @@ void DownloadLibraryModel::follow()
     });
     m_groups = std::move(groups);
     followKeys(order);
+    for (auto rows = m_rowModels.begin(); rows != m_rowModels.end();) {
+        if (m_groups.contains(rows.key())) {
+            ++rows;
+        } else {
+            // A card may still hold it until the view drops the group's row.
+            rows.value()->deleteLater();
+            rows = m_rowModels.erase(rows);
+        }
+    }
+    for (auto group = m_groups.cbegin(); group != m_groups.cend(); ++group) {
+        DownloadGroupRows *&rows = m_rowModels[group.key()];
+        if (!rows)
+            rows = new DownloadGroupRows(this);
+        rows->setRecords(group->items, m_store);
+    }
     touchAll();
     Q_EMIT headerChanged();
 }
 
 void DownloadLibraryModel::touchRows()
 {
+    for (auto rows = m_rowModels.cbegin(); rows != m_rowModels.cend(); ++rows)
+        rows.value()->setRecords(m_groups.value(rows.key()).items, m_store);
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), { RowsRole });
 }
@@ -140,19 +158,12 @@ QString DownloadLibraryModel::detail(const AppStore *store, const DownloadRecord
     return L("Sin ver") + u" · "_s + size;
 }
 
-QVariantList DownloadLibraryModel::rows(const Group &group) const
+QVariantList DownloadLibraryModel::rows(const QString &key) const
 {
     QVariantList rows;
-    rows.reserve(group.items.size());
-    for (qsizetype at = 0; at < group.items.size(); ++at) {
-        const DownloadRecord &record = group.items.at(at);
-        rows.append(QVariantMap {
-            { u"recordId"_s, record.id },
-            { u"label"_s, rowLabel(record) },
-            { u"detail"_s, detail(m_store, record) },
-            { u"playLabel"_s, L("Ver") + u' ' + DownloadTextRules::displayName(record) },
-            { u"isLast"_s, at == group.items.size() - 1 },
-        });
+    if (const DownloadGroupRows *model = m_rowModels.value(key)) {
+        for (int at = 0; at < model->rowCount(); ++at)
+            rows.append(model->row(at));
     }
     return rows;
 }
@@ -182,7 +193,9 @@ QVariant DownloadLibraryModel::data(const QModelIndex &index, int role) const
     case FirstRecordIdRole:
         return group.items.isEmpty() ? QString() : group.items.constFirst().id;
     case RowsRole:
-        return rows(group);
+        return rows(key);
+    case RowsModelRole:
+        return QVariant::fromValue<QObject *>(m_rowModels.value(key));
     default:
         return {};
     }
@@ -199,6 +212,7 @@ QHash<int, QByteArray> DownloadLibraryModel::roleNames() const
         { TrashHelpRole, "trashHelp" },
         { FirstRecordIdRole, "firstRecordId" },
         { RowsRole, "rows" },
+        { RowsModelRole, "rowsModel" },
     };
 }
 

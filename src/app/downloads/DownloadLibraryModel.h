@@ -7,6 +7,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppStore;
+class DownloadGroupRows;
 class DownloadManager;
 struct DownloadRecord;
 
@@ -37,6 +38,8 @@ public:
         FirstRecordIdRole,
         // A list of maps: recordId, label, detail, playLabel, isLast.
         RowsRole,
+        // The same rows as a list model that updates them in place (a DownloadGroupRows).
+        RowsModelRole,
     };
 
     explicit DownloadLibraryModel(QObject *parent = nullptr);
@@ -87,12 +90,14 @@ private:
 
     void follow();
     void touchRows();
-    QVariantList rows(const Group &group) const;
+    QVariantList rows(const QString &key) const;
 
     QPointer<DownloadManager> m_engine;
     QPointer<AppStore> m_store;
     int m_languageRevision = 0;
     QHash<QString, Group> m_groups;
+    // Each group's rows, made with the group and kept while it lasts.
+    QHash<QString, DownloadGroupRows *> m_rowModels;
     int m_readyCount = 0;
     qint64 m_totalBytes = 0;
 };
