@@ -45,6 +45,10 @@ struct CacheFixture
             ++titleClearings;
             QFile::remove(path(QStringLiteral("tmdb-cache.json")));
         };
+        // The removal above is done when it returns. The program's own wait would make the shared
+        // metadata service (and ask the keyring) on a worker thread, holding the threads that the
+        // artwork's background deletion needs.
+        options.titleDataSettled = [] {};
         return std::make_unique<CacheManager>(options);
     }
 
