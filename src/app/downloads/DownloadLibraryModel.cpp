@@ -58,7 +58,8 @@ void DownloadLibraryModel::setStore(AppStore *store)
         connect(store, &AppStore::recentsChanged, this, &DownloadLibraryModel::touchRows);
         connect(store, &AppStore::watchedChanged, this, &DownloadLibraryModel::touchRows);
     }
-    touchRows();
+    // The rows read the new store.
+    follow();
     Q_EMIT storeChanged();
 }
 
@@ -120,8 +121,9 @@ void DownloadLibraryModel::follow()
 
 void DownloadLibraryModel::touchRows()
 {
-    for (auto rows = m_rowModels.cbegin(); rows != m_rowModels.cend(); ++rows)
-        rows.value()->setRecords(m_groups.value(rows.key()).items, m_store);
+    // The records stay; only their watch state moved.
+    for (DownloadGroupRows *rows : std::as_const(m_rowModels))
+        rows->refresh();
     if (rowCount() > 0)
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), { RowsRole });
 }
