@@ -1,6 +1,7 @@
 #include "sources/XtreamResponses.h"
 
 #include "foundation/Localized.h"
+#include "model/TextPool.h"
 
 #include <QDate>
 #include <QTime>
@@ -11,7 +12,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace od = simdjson::ondemand;
@@ -165,36 +165,11 @@ std::optional<QString> looseString(const LooseValue &value)
     }
 }
 
-// Shares one QString among the many records of a list that carry the same short text (category
-// identifiers, container extensions, years, genres), which saves an allocation per record.
-class Interner
-{
-public:
-    QString text(std::string_view bytes)
-    {
-        if (bytes.size() > maxLength)
-            return fromUtf8(bytes);
-        const auto found = m_texts.find(bytes);
-        if (found != m_texts.end())
-            return found->second;
-        QString text = fromUtf8(bytes);
-        if (m_texts.size() < maxEntries)
-            m_texts.emplace(bytes, text);
-        return text;
-    }
-
-private:
-    static constexpr size_t maxLength = 48;
-    static constexpr size_t maxEntries = 4096;
-    // The views point into the answer, which outlives the reading.
-    std::unordered_map<std::string_view, QString> m_texts;
-};
-
 // looseString, sharing texts sent as JSON strings.
-std::optional<QString> looseSharedString(const LooseValue &value, Interner &interner)
+std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
 {
     if (value.kind == LooseValue::Kind::string)
-        return interner.text(value.text);
+        return interner.text(value.text); // the answer outlives the reading
     return looseString(value);
 }
 
@@ -547,7 +522,7 @@ Status readCategory(od::value value, RawCategory &out)
 
 constexpr std::array<std::string_view, 6> liveKeys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num" };
 
-Status readLiveStream(od::value value, RawLiveStream &out, Interner &interner)
+Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
 {
     std::array<LooseValue, liveKeys.size()> f;
     const Status status = walkObject(value, liveKeys, f);
@@ -565,7 +540,7 @@ Status readLiveStream(od::value value, RawLiveStream &out, Interner &interner)
 constexpr std::array<std::string_view, 12> vodKeys = { "stream_id", "name", "added", "stream_icon", "category_id", "container_extension",
     "num", "rating", "plot", "genre", "year", "releaseDate" };
 
-Status readVODStream(od::value value, RawVODStream &out, Interner &interner)
+Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
 {
     std::array<LooseValue, vodKeys.size()> f;
     const Status status = walkObject(value, vodKeys, f);
@@ -590,7 +565,7 @@ Status readVODStream(od::value value, RawVODStream &out, Interner &interner)
 constexpr std::array<std::string_view, 14> seriesKeys = { "series_id", "last_modified", "backdrop_path", "name", "cover", "plot", "cast",
     "director", "genre", "rating", "category_id", "num", "year", "releaseDate" };
 
-Status readSeriesEntry(od::value value, RawSeries &out, Interner &interner)
+Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner)
 {
     std::array<LooseValue, seriesKeys.size()> f;
     const Status status = walkObject(value, seriesKeys, f);
@@ -968,21 +943,21 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    Interner interner;
+    TextPool interner;
     return readList<RawLiveStream>(
         body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    Interner interner;
+    TextPool interner;
     return readList<RawVODStream>(
         body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    Interner interner;
+    TextPool interner;
     return readList<RawSeries>(
         body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
 }
