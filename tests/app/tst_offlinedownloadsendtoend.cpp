@@ -399,7 +399,9 @@ private Q_SLOTS:
             // Its server cannot be reached either: the main window says so in a modal alert,
             // which takes every click on the window until it is dismissed.
             QTRY_VERIFY_WITH_TIMEOUT(alertShown(), 20000);
-            QCOMPARE(findVisibleItem(root(), u"errorText"_s)->property("text").toString(), u"No se pudo conectar con el servidor."_s);
+            QQuickItem *message = findVisibleItem(root(), u"errorText"_s);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), u"No se pudo conectar con el servidor."_s);
             click(findVisibleItem(root(), u"errorDismiss"_s));
             QTRY_VERIFY_WITH_TIMEOUT(!alertShown(), 10000);
         }
