@@ -6,6 +6,7 @@
 // playlist that is not the selected one plays its local file in a player window, on GStreamer and
 // on libVLC; with the server back, the episode watched to its end brings the next two as smart
 // downloads, and its file goes at the next progress report of a longer title.
+#include "MultiViewPanel.h"
 #include "QuickItemSearch.h"
 #include "app/Application.h"
 #include "app/Screenshots.h"
@@ -18,6 +19,7 @@
 #include "downloads/DownloadManager.h"
 #include "foundation/Keychain.h"
 #include "foundation/Localized.h"
+#include "playback/EngineController.h"
 #include "playback/GstPlayerBackend.h"
 #include "store/AppStore.h"
 
@@ -25,16 +27,16 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 #include <cstdio>
 
@@ -146,6 +148,26 @@ int runFirstLaunch(const QUrl &server)
     return QCoreApplication::exec();
 }
 
+// How many of the six colours of the generated clip's bars (red, yellow, green, cyan, blue,
+// magenta) a picture shows in vivid pixels.
+int clipColours(const QImage &picture)
+{
+    QSet<int> hues;
+    for (int y = 0; y < picture.height(); y += 6) {
+        for (int x = 0; x < picture.width(); x += 6) {
+            const QColor colour = picture.pixelColor(x, y).toHsv();
+            if (colour.hsvSaturation() > 150 && colour.value() > 120)
+                hues.insert(((colour.hsvHue() + 30) / 60) % 6);
+        }
+    }
+    return int(hues.size());
+}
+
+QString pictureReport(const QImage &picture)
+{
+    return u"%1x%2, %3 of the clip's colours"_s.arg(picture.width()).arg(picture.height()).arg(clipColours(picture));
+}
+
 } // namespace
 
 class OfflineDownloadsEndToEndTest : public QObject
@@ -165,6 +187,24 @@ class OfflineDownloadsEndToEndTest : public QObject
     QQuickWindow *m_window = nullptr;
 
     QQuickItem *item(const QString &name) const { return findVisibleItem(m_window->contentItem(), name); }
+    // The window's root, which also holds the popups' layer.
+    QQuickItem *root() const
+    {
+        QQuickItem *top = m_window->contentItem();
+        while (top->parentItem())
+            top = top->parentItem();
+        return top;
+    }
+    bool alertShown() const
+    {
+        const QObject *alert = m_window->findChild<QObject *>(u"errorAlert"_s);
+        return alert && alert->property("visible").toBool();
+    }
+    void click(QQuickItem *target)
+    {
+        QVERIFY(target);
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
     static QList<QQuickItem *> findVisibleItems(QQuickItem *root, const QString &name)
     {
         QList<QQuickItem *> found;
@@ -332,40 +372,47 @@ private Q_SLOTS:
     //    file in a player window: on GStreamer, then again with "Siempre VLC" on libVLC.
     void anotherPlaylistsDownloadPlaysInAWindow_data()
     {
-        QTest::addColumn<VideoEngine>("engine");
-        QTest::addColumn<QString>("pictureName");
-        QTest::newRow("gstreamer") << VideoEngine::automatic << u"stageLayer"_s;
-        QTest::newRow("libvlc") << VideoEngine::vlc << u"stageSurface"_s;
+        QTest::addColumn<VideoEngine>("setting");
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("gstreamer") << VideoEngine::automatic << u"avkit"_s;
+        QTest::newRow("libvlc") << VideoEngine::vlc << u"vlc"_s;
     }
     void anotherPlaylistsDownloadPlaysInAWindow()
     {
-        QFETCH(VideoEngine, engine);
-        QFETCH(QString, pictureName);
+        QFETCH(VideoEngine, setting);
+        QFETCH(QString, engine);
         QVERIFY(m_store);
         m_server.close();
-        const QUuid other = QUuid::fromString(u"9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s);
-        if (m_store->selectedPlaylistID() != other) {
-            m_store->addPlaylist(panelPlaylist(QUrl(u"http://127.0.0.1:9/"_s), other, u"Otra"_s), password);
-            m_store->setSelectedPlaylistID(other);
-        }
-        AppSettings settings = m_store->settings();
-        settings.videoEngine = engine;
-        m_store->setSettings(settings);
+        DownloadManager &downloads = DownloadManager::shared();
+        QCOMPARE(downloads.ready().size(), 1);
+        const DownloadRecord record = downloads.ready().constFirst();
         QTimer keepOnDownloads;
         connect(&keepOnDownloads, &QTimer::timeout, this, [this] {
             if (m_store->section() != AppSection::downloads)
                 m_store->setSection(AppSection::downloads);
         });
         keepOnDownloads.start(50);
+        const QUuid other = QUuid::fromString(u"9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"_s);
+        if (m_store->selectedPlaylistID() != other) {
+            m_store->addPlaylist(panelPlaylist(QUrl(u"http://127.0.0.1:9/"_s), other, u"Otra"_s), password);
+            m_store->setSelectedPlaylistID(other);
+            // Its server cannot be reached either: the main window says so in a modal alert,
+            // which takes every click on the window until it is dismissed.
+            QTRY_VERIFY_WITH_TIMEOUT(alertShown(), 20000);
+            QQuickItem *message = findVisibleItem(root(), u"errorText"_s);
+            QVERIFY(message);
+            QCOMPARE(message->property("text").toString(), u"No se pudo conectar con el servidor."_s);
+            click(findVisibleItem(root(), u"errorDismiss"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(!alertShown(), 10000);
+        }
+        AppSettings settings = m_store->settings();
+        settings.videoEngine = setting;
+        m_store->setSettings(settings);
         const QList<QWindow *> windowsBefore = QGuiApplication::topLevelWindows();
-        // The library row's play action, as its button calls it.
-        QQuickItem *tab = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tab = item(u"libraryBody"_s)) && item(u"playDownload"_s), 10000);
-        auto *library = tab->property("library").value<DownloadLibraryModel *>();
-        QVERIFY(library);
-        QCOMPARE(library->rowCount(), 1);
-        const QString id = library->index(0).data(DownloadLibraryModel::FirstRecordIdRole).toString();
-        library->play(id);
+        // The library row's play button, clicked.
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"libraryBody"_s) && item(u"playDownload"_s), 10000);
+        QVERIFY(!alertShown());
+        click(item(u"playDownload"_s));
         QQuickWindow *player = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(([&] {
             for (QWindow *window : QGuiApplication::topLevelWindows()) {
@@ -375,22 +422,40 @@ private Q_SLOTS:
             return player != nullptr;
         }()),
             10000);
+        QVERIFY(QTest::qWaitForWindowExposed(player));
         // The main window stays where it was: the title did not open there.
         QVERIFY(!m_store->openedItem());
-        QObject *picture = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((picture = player->findChild<QObject *>(pictureName)), 15000);
-        const auto sinkOf = [&picture, engine]() -> QVideoSink * {
-            QObject *holder = picture->property(engine == VideoEngine::vlc ? "output" : "host").value<QObject *>();
-            return holder ? holder->property("videoSink").value<QVideoSink *>() : nullptr;
-        };
-        QVideoSink *sink = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((sink = sinkOf()), 10000);
-        int frames = 0;
-        connect(sink, &QVideoSink::videoFrameChanged, this, [&frames](const QVideoFrame &frame) { frames += frame.isValid() ? 1 : 0; });
-        QTRY_VERIFY_WITH_TIMEOUT(frames > 10, 20000);
-        const QString path = Screenshots::fileFor(u"downloads-offline-player-"_s + QString::fromLatin1(QTest::currentDataTag()));
-        if (!path.isEmpty())
-            QVERIFY(player->grabWindow().save(path));
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = player->findChild<QQuickItem *>(u"playerScreen"_s)), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(SlotParts::engine(screen), engine, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(SlotParts::sink(screen), 15000);
+        SinkFrames frames(SlotParts::sink(screen));
+        QTRY_VERIFY_WITH_TIMEOUT(frames.frames > 10, 20000);
+        // What plays is the local file, as the record's own playlist and item.
+        auto *controller = qobject_cast<EngineController *>(SlotParts::controller(screen));
+        QVERIFY(controller && controller->currentRequest());
+        const PlaybackRequest playing = *controller->currentRequest();
+        QVERIFY2(playing.url.isLocalFile(), qPrintable(playing.url.toString()));
+        QCOMPARE(QFileInfo(playing.url.toLocalFile()).canonicalFilePath(),
+            QFileInfo(downloads.folder() + u'/' + record.fileName).canonicalFilePath());
+        QCOMPARE(playing.playlistID, std::optional(panelPlaylistID()));
+        QCOMPARE(playing.itemID, std::optional(record.itemID));
+        // On a real window system the window shows the clip's colour bars, not a black picture.
+        if (QGuiApplication::platformName() == u"xcb"_s) {
+            QImage shown;
+            QTRY_VERIFY2_WITH_TIMEOUT(clipColours(shown = player->grabWindow()) >= 5, qPrintable(pictureReport(shown)), 15000);
+        }
+        for (AppLanguage language : { AppLanguage::spanish, AppLanguage::english }) {
+            if (!Screenshots::enabled())
+                break;
+            settings.language = language;
+            m_store->setSettings(settings);
+            QTest::qWait(400);
+            QVERIFY(Screenshots::saveWindow(player, u"downloads-offline-player-%1-%2"_s.arg(QString::fromLatin1(QTest::currentDataTag()),
+                                                        language == AppLanguage::spanish ? u"es"_s : u"en"_s)));
+        }
+        settings.language = AppLanguage::spanish;
+        m_store->setSettings(settings);
         player->close();
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::topLevelWindows().contains(player), 10000);
     }
@@ -479,6 +544,9 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    // The picture of a player window is checked on the X server of the test run, when there is one.
+    if (qEnvironmentVariableIsSet("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     if (argc >= 3 && QByteArray(argv[1]) == "--first-launch")
         return runFirstLaunch(QUrl(QString::fromLocal8Bit(argv[2])));
