@@ -38,7 +38,7 @@ bench: setup
 fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNABRIO_FUZZ=ON \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" >/dev/null
-	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_m3u fuzz_json fuzz_enigma2
+	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target write_fuzz_seeds fuzz_m3u fuzz_json fuzz_enigma2 fuzz_xtream fuzz_catalogue fuzz_datafiles
 	@bash scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:

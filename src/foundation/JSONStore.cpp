@@ -91,7 +91,10 @@ std::optional<QDateTime> dateFromText(const QString &text)
         return std::nullopt;
     if (date.timeSpec() == Qt::LocalTime && !text.endsWith(QLatin1Char('Z')))
         date.setTimeZone(QTimeZone::utc());
-    return date.toUTC();
+    // Whole seconds, as dateText writes them: a date read from a file equals itself written back.
+    QDateTime utc = date.toUTC();
+    utc.setTime(QTime(utc.time().hour(), utc.time().minute(), utc.time().second()));
+    return utc;
 }
 
 } // namespace JSONStore

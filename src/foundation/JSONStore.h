@@ -26,7 +26,8 @@ void remove(const QString &path);
 // ISO 8601 text in whole seconds, UTC: "2026-03-05T10:00:00Z". Dates outside the years 1 to 9999 are
 // written as the nearest date inside them.
 QString dateText(const QDateTime &date);
-// Reads ISO 8601 text (with or without fractions or an offset); nothing when unreadable.
+// Reads ISO 8601 text (with or without fractions or an offset) in whole seconds, dropping a fraction as
+// dateText does; nothing when unreadable.
 std::optional<QDateTime> dateFromText(const QString &text);
 
 } // namespace JSONStore

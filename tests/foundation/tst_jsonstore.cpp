@@ -96,6 +96,29 @@ private Q_SLOTS:
         QVERIFY(!JSONStore::dateFromText(QStringLiteral("yesterday")));
     }
 
+    // Files from elsewhere may carry fractions of a second; a date keeps only what its file will hold
+    // once written back, so what was read equals what is read again.
+    void datesReadWithAFractionKeepWholeSeconds_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("milliseconds") << "2026-03-05T10:00:00.750Z" << "2026-03-05T10:00:00Z";
+        QTest::newRow("offset") << "2024-01-01T00:00:00.250+02:00" << "2023-12-31T22:00:00Z";
+        QTest::newRow("before 1970") << "1969-12-31T23:59:59.500Z" << "1969-12-31T23:59:59Z";
+        QTest::newRow("whole seconds") << "2026-03-05T10:00:59Z" << "2026-03-05T10:00:59Z";
+    }
+
+    void datesReadWithAFractionKeepWholeSeconds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        const std::optional<QDateTime> read = JSONStore::dateFromText(text);
+        QVERIFY(read);
+        QCOMPARE(read->time().msec(), 0);
+        QCOMPARE(JSONStore::dateText(*read), written);
+        QCOMPARE(JSONStore::dateFromText(JSONStore::dateText(*read)), read);
+    }
+
     // A date from outside (a sync stamp, a panel's expiry) may lie beyond what the text form holds;
     // written as an empty text it would make the whole file that holds it unreadable.
     void datesBeyondTheTextFormAreWrittenAtItsLimits_data()

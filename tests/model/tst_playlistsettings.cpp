@@ -105,6 +105,21 @@ private Q_SLOTS:
         QCOMPARE(*rewritten, *first);
     }
 
+    // Written in whole seconds, the creation time must also be read in whole seconds, or the
+    // playlist in memory differs from the one the file gives back after it is saved.
+    void playlistReadWithAFractionalCreationTimeEqualsItselfWrittenBack()
+    {
+        const auto read = Playlist::listFromJson(
+            json(R"([{"id":"6f1c2e0a-1b2c-4d3e-8f4a-5b6c7d8e9f00","name":"A","createdAt":"2024-01-01T00:00:00.250+02:00"}])"));
+        QVERIFY(read);
+        QCOMPARE(read->at(0).createdAt, QDateTime(QDate(2023, 12, 31), QTime(22, 0), QTimeZone::utc()));
+        const QByteArray written = JSONStore::encode(Playlist::listToJson(*read));
+        const auto again = Playlist::listFromJson(json(written));
+        QVERIFY(again);
+        QCOMPARE(*again, *read);
+        QCOMPARE(JSONStore::encode(Playlist::listToJson(*again)), written);
+    }
+
     void playlistListWithANonObjectIsUnreadable()
     {
         QVERIFY(!Playlist::listFromJson(json(R"([{"name":"A"}, 3])")));

@@ -1,0 +1,92 @@
+// The store's own files: "playlists.json", "settings.json" and the history "recents.json". The
+// bytes are read as the store reads a data file; whatever decodes must be written back, read
+// back to the same value, and written again to the same bytes.
+
+#include "FuzzChecks.h"
+#include "foundation/JSONStore.h"
+#include "model/AppSettings.h"
+#include "model/Playlist.h"
+#include "model/RecentEntry.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace {
+
+using FuzzChecks::require;
+
+// What the data folder's reader makes of a file's bytes: an array or an object, or nothing.
+std::optional<QJsonValue> json(const QByteArray &bytes)
+{
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isArray())
+        return QJsonValue(document.array());
+    if (document.isObject())
+        return QJsonValue(document.object());
+    return std::nullopt;
+}
+
+// QUrl tells some texts of one address apart that it writes alike ("#a#b" and "#a%23b"); an entry
+// is compared in the form its file holds.
+QUrl asWritten(const QUrl &url)
+{
+    return QUrl(url.toString(QUrl::FullyEncoded));
+}
+
+QList<RecentEntry> asWritten(QList<RecentEntry> entries)
+{
+    for (RecentEntry &entry : entries) {
+        entry.url = asWritten(entry.url);
+        if (entry.logo)
+            entry.logo = asWritten(*entry.logo);
+    }
+    return entries;
+}
+
+template <typename Value> Value asWritten(const Value &value)
+{
+    return value;
+}
+
+template <typename Value, typename Decode, typename Encode> void roundTrip(const QJsonValue &value, Decode &&decode, Encode &&encode)
+{
+    std::optional<Value> read = decode(value);
+    if (!read)
+        return;
+    read = asWritten(*read);
+    const QByteArray written = JSONStore::encode(encode(*read));
+    const std::optional<QJsonValue> writtenJson = json(written);
+    require(writtenJson.has_value());
+    const std::optional<Value> again = decode(*writtenJson);
+    require(again.has_value() && *again == *read);
+    require(JSONStore::encode(encode(*again)) == written);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::optional<QJsonValue> value = json(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!value)
+        return 0;
+    roundTrip<QList<Playlist>>(
+        *value,
+        [](const QJsonValue &json) { return Playlist::listFromJson(json); },
+        &Playlist::listToJson);
+    roundTrip<AppSettings>(*value, &AppSettings::fromJson, [](const AppSettings &settings) { return QJsonValue(settings.toJson()); });
+    roundTrip<QList<RecentEntry>>(*value, &RecentEntry::listFromJson, &RecentEntry::listToJson);
+
+    // A playlist file read once more after writing never needs new identifiers.
+    if (const auto playlists = Playlist::listFromJson(*value)) {
+        bool idGenerated = true;
+        const auto again = json(JSONStore::encode(Playlist::listToJson(*playlists)));
+        require(again && Playlist::listFromJson(*again, &idGenerated) && !idGenerated);
+    }
+    return 0;
+}
