@@ -461,7 +461,15 @@ template <size_t N> int itemFieldIndex(std::string_view key, const std::array<st
     const int candidate = byLengthAndLetter[key.size()][size_t(key[0] - 'a')];
     if (candidate == -2)
         return fieldIndex(key, names);
-    return candidate >= 0 && names[size_t(candidate)] == key ? candidate : -1;
+    if (candidate < 0)
+        return -1;
+    // Same length already: a short loop the compiler keeps inline, where a call to memcmp costs more than the comparison.
+    const std::string_view name = names[size_t(candidate)];
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (key[i] != name[i])
+            return -1;
+    }
+    return candidate;
 }
 
 // A key as written, read in place; only a key with an escape is unescaped into the parser's buffer.
