@@ -2,8 +2,13 @@
 
 #include "foundation/JSONStore.h"
 #include "model/JsonFields.h"
+#include "model/SharedTail.h"
+#include "model/TextPool.h"
+
+#include <QFile>
 
 #include <simdjson.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -271,12 +276,37 @@ template <typename Record> void writeLists(Writer &writer, const QHash<QString, 
 
 // ---- Reading with simdjson On-Demand, field by field in any order. ----
 
+// What one read shares: repeated short texts, and the kind words looked up without converting them.
+struct ReadContext
+{
+    TextPool texts;
+};
+
+// A string's UTF-8 text: in place when it holds no escape, otherwise unescaped into the parser's buffer.
+// Either way the view lives as long as the document, which is what TextPool asks of its keys.
+bool stringOf(od::value &value, std::string_view &text)
+{
+    std::string_view token = value.raw_json_token();
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\n' || token.back() == '\r' || token.back() == '\t'))
+        token.remove_suffix(1);
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"' && token.find('\\') == std::string_view::npos) {
+        text = token.substr(1, token.size() - 2);
+        return true;
+    }
+    return !value.get_string().get(text);
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 bool readText(od::value &value, QString &out)
 {
     std::string_view text;
-    if (value.get_string().get(text))
+    if (!stringOf(value, text))
         return false;
-    out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    out = fromUtf8(text);
     return true;
 }
 
@@ -310,7 +340,7 @@ bool readWhole(od::value &value, qint64 &out)
 bool readAddress(od::value &value, AddressText &out)
 {
     std::string_view text;
-    if (value.get_string().get(text))
+    if (!stringOf(value, text))
         return false;
     std::optional<AddressText> address = AddressText::readUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
     if (!address)
@@ -321,11 +351,13 @@ bool readAddress(od::value &value, AddressText &out)
 
 bool readKind(od::value &value, MediaKind &out)
 {
+    static constexpr std::array<std::pair<std::string_view, MediaKind>, 4> kinds
+        = { { { "live", MediaKind::live }, { "radio", MediaKind::radio }, { "movie", MediaKind::movie }, { "series", MediaKind::series } } };
     std::string_view text;
-    if (value.get_string().get(text))
+    if (!stringOf(value, text))
         return false;
-    for (MediaKind kind : allMediaKinds()) {
-        if (text == std::string_view(mediaKindRaw(kind).toLatin1().constData()))
+    for (const auto &[raw, kind] : kinds) {
+        if (text == raw)
             return (out = kind), true;
     }
     return false;
@@ -340,19 +372,65 @@ bool isNull(od::value &value, bool &null)
     return true;
 }
 
-template <typename T, typename Reader> bool readOptional(od::value &value, std::optional<T> &out, Reader reader)
+// Clearing a field that a null in the file leaves without a value.
+template <typename T> void clear(std::optional<T> &field)
+{
+    field.reset();
+}
+
+template <typename T> void clear(T &field)
+{
+    field = T {};
+}
+
+template <typename T> T &valueOf(std::optional<T> &field)
+{
+    return field.emplace();
+}
+
+template <typename T> T &valueOf(T &field)
+{
+    return field;
+}
+
+// Reads a field that may be null; `reader` fills the value in place.
+template <typename Field, typename Reader> bool readOptional(od::value &value, Field &out, Reader reader)
 {
     bool null = false;
     if (!isNull(value, null))
         return false;
     if (null) {
-        out.reset();
+        clear(out);
         return true;
     }
-    T result {};
-    if (!reader(value, result))
+    return reader(value, valueOf(out));
+}
+
+// A text many entries repeat (a category, a group, an extension, a year, a genre), shared among them.
+template <typename Field> bool readSharedText(od::value &value, Field &out, ReadContext &context)
+{
+    return readOptional(value, out, [&context](od::value &v, QString &text) {
+        std::string_view utf8;
+        if (!stringOf(v, utf8))
+            return false;
+        text = context.texts.text(utf8);
+        return true;
+    });
+}
+
+// The panel's identifier, which the entry's identifier ends with ("movie-" and the same digits), shares
+// that text's block instead of a copy of its own.
+bool readStreamID(od::value &value, const QString &id, QString &out)
+{
+    std::string_view text;
+    if (!stringOf(value, text))
         return false;
-    out = std::move(result);
+    const qsizetype size = qsizetype(text.size());
+    const qsizetype offset = id.size() - size;
+    bool sameTail = size > 0 && offset > 0;
+    for (qsizetype i = 0; sameTail && i < size; ++i)
+        sameTail = uchar(text[size_t(i)]) < 0x80 && id.at(offset + i).unicode() == uchar(text[size_t(i)]);
+    out = sameTail ? sharedTail(id, size) : fromUtf8(text);
     return true;
 }
 
@@ -365,7 +443,50 @@ template <size_t N> int fieldIndex(std::string_view key, const std::array<std::s
     return -1;
 }
 
-bool read(od::value &value, MediaCategory &category)
+// The same for an entry's keys, told apart by length and first letter before one comparison.
+template <size_t N> int itemFieldIndex(std::string_view key, const std::array<std::string_view, N> &names)
+{
+    static const std::array<std::array<signed char, 26>, 20> byLengthAndLetter = [&names] {
+        std::array<std::array<signed char, 26>, 20> table {};
+        for (auto &row : table)
+            row.fill(-1);
+        for (size_t i = 0; i < N; ++i) {
+            signed char &slot = table[names[i].size()][size_t(names[i][0] - 'a')];
+            slot = slot < 0 ? static_cast<signed char>(i) : static_cast<signed char>(-2); // -2: ask the full list
+        }
+        return table;
+    }();
+    if (key.size() >= byLengthAndLetter.size() || key.empty() || key[0] < 'a' || key[0] > 'z')
+        return fieldIndex(key, names);
+    const int candidate = byLengthAndLetter[key.size()][size_t(key[0] - 'a')];
+    if (candidate == -2)
+        return fieldIndex(key, names);
+    if (candidate < 0)
+        return -1;
+    // Same length already: a short loop the compiler keeps inline, where a call to memcmp costs more than the comparison.
+    const std::string_view name = names[size_t(candidate)];
+    for (size_t i = 1; i < name.size(); ++i) {
+        if (key[i] != name[i])
+            return -1;
+    }
+    return candidate;
+}
+
+// A key as written, read in place; only a key with an escape is unescaped into the parser's buffer.
+bool keyOf(od::field &field, std::string_view &key)
+{
+    const char *start = field.key().raw();
+    const char *end = start;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"') {
+        key = std::string_view(start, size_t(end - start));
+        return true;
+    }
+    return !field.unescaped_key().get(key);
+}
+
+bool read(od::value &value, MediaCategory &category, ReadContext &)
 {
     static constexpr std::array<std::string_view, 3> names = { "id", "name", "kind" };
     od::object object;
@@ -375,7 +496,7 @@ bool read(od::value &value, MediaCategory &category)
     for (auto result : object) {
         od::field field;
         std::string_view key;
-        if (std::move(result).get(field) || field.unescaped_key().get(key))
+        if (std::move(result).get(field) || !keyOf(field, key))
             return false;
         od::value &fieldValue = field.value();
         const int index = fieldIndex(key, names);
@@ -400,7 +521,7 @@ bool read(od::value &value, MediaCategory &category)
     return seen == 0b111;
 }
 
-bool read(od::value &value, MediaItem &item)
+bool read(od::value &value, MediaItem &item, ReadContext &context)
 {
     static constexpr std::array<std::string_view, 20> names
         = { "id", "streamID", "name", "kind", "logo", "categoryID", "groupTitle", "directURL", "containerExtension", "epgChannelID",
@@ -412,17 +533,17 @@ bool read(od::value &value, MediaItem &item)
     for (auto result : object) {
         od::field field;
         std::string_view key;
-        if (std::move(result).get(field) || field.unescaped_key().get(key))
+        if (std::move(result).get(field) || !keyOf(field, key))
             return false;
         od::value &v = field.value();
-        const int index = fieldIndex(key, names);
+        const int index = itemFieldIndex(key, names);
         bool ok = true;
         switch (index) {
         case 0:
             ok = readText(v, item.id);
             break;
         case 1:
-            ok = readText(v, item.streamID);
+            ok = readStreamID(v, item.id, item.streamID);
             break;
         case 2:
             ok = readText(v, item.name);
@@ -434,16 +555,16 @@ bool read(od::value &value, MediaItem &item)
             ok = readOptional(v, item.logo, readAddress);
             break;
         case 5:
-            ok = readOptional(v, item.categoryID, readText);
+            ok = readSharedText(v, item.categoryID, context);
             break;
         case 6:
-            ok = readOptional(v, item.groupTitle, readText);
+            ok = readSharedText(v, item.groupTitle, context);
             break;
         case 7:
             ok = readOptional(v, item.directURL, readAddress);
             break;
         case 8:
-            ok = readOptional(v, item.containerExtension, readText);
+            ok = readSharedText(v, item.containerExtension, context);
             break;
         case 9:
             ok = readOptional(v, item.epgChannelID, readText);
@@ -458,7 +579,7 @@ bool read(od::value &value, MediaItem &item)
             ok = readOptional(v, item.plot, readText);
             break;
         case 13:
-            ok = readOptional(v, item.year, readText);
+            ok = readSharedText(v, item.year, context);
             break;
         case 14:
             ok = readOptional(v, item.cast, readText);
@@ -467,7 +588,7 @@ bool read(od::value &value, MediaItem &item)
             ok = readOptional(v, item.director, readText);
             break;
         case 16:
-            ok = readOptional(v, item.genre, readText);
+            ok = readSharedText(v, item.genre, context);
             break;
         case 17:
             ok = readOptional(v, item.durationSeconds, readNumber);
@@ -488,7 +609,8 @@ bool read(od::value &value, MediaItem &item)
     return (seen & 0b1111) == 0b1111;
 }
 
-template <typename Record> bool readLists(od::value &value, QHash<QString, QList<Record>> &lists)
+// Each list is reserved from its count and read in place, entry by entry.
+template <typename Record> bool readLists(od::value &value, QHash<QString, QList<Record>> &lists, ReadContext &context)
 {
     od::object object;
     if (value.get_object().get(object))
@@ -496,22 +618,24 @@ template <typename Record> bool readLists(od::value &value, QHash<QString, QList
     for (auto result : object) {
         od::field field;
         std::string_view key;
-        if (std::move(result).get(field) || field.unescaped_key().get(key))
+        if (std::move(result).get(field) || !keyOf(field, key))
             return false;
         od::array array;
         if (field.value().get_array().get(array))
             return false;
-        QList<Record> records;
+        size_t count = 0;
+        if (array.count_elements().get(count))
+            return false;
+        QList<Record> &records = lists[fromUtf8(key)];
+        records.clear(); // a repeated kind: the last list counts
+        records.reserve(qsizetype(count));
         for (auto element : array) {
             od::value entry;
             if (std::move(element).get(entry))
                 return false;
-            Record record;
-            if (!read(entry, record))
+            if (!read(entry, records.emplace_back(), context))
                 return false;
-            records.append(std::move(record));
         }
-        lists.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(records));
     }
     return true;
 }
@@ -525,11 +649,64 @@ bool readCounts(od::value &value, QHash<QString, qint64> &counts)
         od::field field;
         std::string_view key;
         qint64 count = 0;
-        if (std::move(result).get(field) || field.unescaped_key().get(key) || !readWhole(field.value(), count))
+        if (std::move(result).get(field) || !keyOf(field, key) || !readWhole(field.value(), count))
             return false;
-        counts.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), count);
+        counts.insert(fromUtf8(key), count);
     }
     return true;
+}
+
+std::optional<PlaylistContent> readPadded(const simdjson::padded_string_view &padded)
+{
+    od::parser parser;
+    od::document document;
+    if (parser.iterate(padded).get(document))
+        return std::nullopt;
+    od::object top;
+    if (document.get_object().get(top))
+        return std::nullopt;
+
+    PlaylistContent content;
+    ReadContext context;
+    unsigned seen = 0;
+    for (auto result : top) {
+        od::field field;
+        std::string_view key;
+        if (std::move(result).get(field) || !keyOf(field, key))
+            return std::nullopt;
+        od::value &value = field.value();
+        bool ok = true;
+        if (key == "categoriesByKind") {
+            content.categoriesByKind.clear();
+            ok = readLists(value, content.categoriesByKind, context);
+            seen |= 1;
+        } else if (key == "itemsByKind") {
+            content.itemsByKind.clear();
+            ok = readLists(value, content.itemsByKind, context);
+            seen |= 2;
+        } else if (key == "categoryCounts") {
+            content.categoryCounts.clear();
+            ok = readCounts(value, content.categoryCounts);
+            seen |= 4;
+        } else if (key == "updatedAt") {
+            QString text;
+            ok = readText(value, text);
+            const std::optional<QDateTime> date = ok ? JSONStore::dateFromText(text) : std::nullopt;
+            ok = date.has_value();
+            if (date)
+                content.updatedAt = *date;
+            seen |= 8;
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (seen != 0b1111)
+        return std::nullopt;
+    // Anything after the object (a second value, stray text) makes the file as unreadable as for Qt's parser.
+    const char *trailing = nullptr;
+    if (!document.current_location().get(trailing))
+        return std::nullopt;
+    return content;
 }
 
 } // namespace
@@ -571,57 +748,39 @@ std::optional<PlaylistContent> read(const QByteArray &bytes)
     std::optional<simdjson::padded_string> copy;
     if (bytes.capacity() - bytes.size() < qsizetype(simdjson::SIMDJSON_PADDING))
         copy.emplace(bytes.constData(), size_t(bytes.size()));
-    const simdjson::padded_string_view padded = copy
-        ? simdjson::padded_string_view(*copy)
-        : simdjson::padded_string_view(bytes.constData(), size_t(bytes.size()), size_t(bytes.capacity()));
-    od::parser parser;
-    od::document document;
-    if (parser.iterate(padded).get(document))
-        return std::nullopt;
-    od::object top;
-    if (document.get_object().get(top))
-        return std::nullopt;
+    return readPadded(copy ? simdjson::padded_string_view(*copy)
+                           : simdjson::padded_string_view(bytes.constData(), size_t(bytes.size()), size_t(bytes.capacity())));
+}
 
-    PlaylistContent content;
-    unsigned seen = 0;
-    for (auto result : top) {
-        od::field field;
-        std::string_view key;
-        if (std::move(result).get(field) || field.unescaped_key().get(key))
-            return std::nullopt;
-        od::value &value = field.value();
-        bool ok = true;
-        if (key == "categoriesByKind") {
-            content.categoriesByKind.clear();
-            ok = readLists(value, content.categoriesByKind);
-            seen |= 1;
-        } else if (key == "itemsByKind") {
-            content.itemsByKind.clear();
-            ok = readLists(value, content.itemsByKind);
-            seen |= 2;
-        } else if (key == "categoryCounts") {
-            content.categoryCounts.clear();
-            ok = readCounts(value, content.categoryCounts);
-            seen |= 4;
-        } else if (key == "updatedAt") {
-            QString text;
-            ok = readText(value, text);
-            const std::optional<QDateTime> date = ok ? JSONStore::dateFromText(text) : std::nullopt;
-            ok = date.has_value();
-            if (date)
-                content.updatedAt = *date;
-            seen |= 8;
+std::optional<PlaylistContent> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    const size_t padding = simdjson::SIMDJSON_PADDING;
+    if (size > 0 && file.handle() >= 0) {
+        // Room for the bytes and the parser's padding, then the file mapped over its start: the padding reads as
+        // zeros. Cache files are replaced whole, never rewritten in place, so the mapped bytes stay as they are.
+        const size_t length = size_t(size) + padding;
+        void *region = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (region != MAP_FAILED) {
+            const bool mapped = mmap(region, size_t(size), PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, file.handle(), 0) != MAP_FAILED;
+            std::optional<PlaylistContent> content;
+            if (mapped)
+                content = readPadded(simdjson::padded_string_view(static_cast<const char *>(region), size_t(size), length));
+            munmap(region, length);
+            if (mapped)
+                return content;
         }
-        if (!ok)
-            return std::nullopt;
     }
-    if (seen != 0b1111)
+    // Where the file cannot be mapped, it is read into memory with room for the padding.
+    QByteArray bytes;
+    bytes.reserve(size + qsizetype(padding));
+    bytes.resize(size);
+    if (file.read(bytes.data(), size) != size || !file.atEnd())
         return std::nullopt;
-    // Anything after the object (a second value, stray text) makes the file as unreadable as for Qt's parser.
-    const char *trailing = nullptr;
-    if (!document.current_location().get(trailing))
-        return std::nullopt;
-    return content;
+    return read(bytes);
 }
 
 } // namespace PlaylistContentBytes

@@ -3,6 +3,7 @@
 #include "model/PlaylistContent.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -16,5 +17,8 @@ QByteArray write(const PlaylistContent &content);
 // Reads in place when the array's capacity leaves paddingSize() bytes after its end; copies otherwise.
 std::optional<PlaylistContent> read(const QByteArray &bytes);
 qsizetype paddingSize();
+// Reads the file where the system keeps it, without copying it into memory of its own; nothing when the file
+// is missing, cannot be read or does not decode.
+std::optional<PlaylistContent> readFile(const QString &path);
 
 } // namespace PlaylistContentBytes

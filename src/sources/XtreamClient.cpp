@@ -5,6 +5,7 @@
 #include "foundation/Redaction.h"
 #include "foundation/TextFunctions.h"
 #include "model/Hashing.h"
+#include "model/SharedTail.h"
 #include "sources/XtreamResponses.h"
 
 #include <QCoreApplication>
@@ -138,7 +139,7 @@ QList<MediaItem> liveStreams(QByteArray body)
                 return;
             MediaItem item;
             item.id = QLatin1String("live-") % raw.streamID;
-            item.streamID = std::move(raw.streamID);
+            item.streamID = sharedTail(item.id, raw.streamID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::live;
             item.logo = std::move(raw.icon);
@@ -161,7 +162,7 @@ QList<MediaItem> movies(QByteArray body)
                 return;
             MediaItem item;
             item.id = QLatin1String("movie-") % raw.streamID;
-            item.streamID = std::move(raw.streamID);
+            item.streamID = sharedTail(item.id, raw.streamID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::movie;
             item.logo = std::move(raw.icon);
@@ -189,7 +190,7 @@ QList<MediaItem> series(QByteArray body)
                 return;
             MediaItem item;
             item.id = QLatin1String("series-") % raw.seriesID;
-            item.streamID = std::move(raw.seriesID);
+            item.streamID = sharedTail(item.id, raw.seriesID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::series;
             item.logo = std::move(raw.cover);

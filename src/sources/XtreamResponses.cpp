@@ -8,10 +8,15 @@
 #include <QUuid>
 
 #include <simdjson.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace od = simdjson::ondemand;
@@ -29,6 +34,7 @@ struct LooseValue
     Kind kind = Kind::absent;
     bool boolean = false;
     std::string_view text; // a string's unescaped text, or a number's token
+    bool inPlace = false; // the text lies in the answer itself, not in the parser's buffer
     std::vector<std::string_view> strings; // an array's elements, when all of them are strings
     bool onlyStrings = false;
 };
@@ -165,11 +171,12 @@ std::optional<QString> looseString(const LooseValue &value)
     }
 }
 
-// looseString, sharing texts sent as JSON strings.
+// looseString, sharing texts sent as JSON strings. Only texts read in place are shared: the answer outlives
+// the reading, the parser's buffer is reused from one piece of the answer to the next.
 std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
 {
-    if (value.kind == LooseValue::Kind::string)
-        return interner.text(value.text); // the answer outlives the reading
+    if (value.kind == LooseValue::Kind::string && value.inPlace)
+        return interner.text(value.text);
     return looseString(value);
 }
 
@@ -328,11 +335,13 @@ std::string_view keyOf(od::field &field, simdjson::error_code &error)
 }
 
 // A string's text read in place when it holds no escape; otherwise unescaped into the parser's buffer.
-simdjson::error_code stringOf(od::value &value, std::string_view &text)
+simdjson::error_code stringOf(od::value &value, std::string_view &text, bool *inPlace = nullptr)
 {
     const std::string_view token = trimmedToken(value.raw_json_token());
     if (token.size() >= 2 && token.back() == '"' && token.find('\\') == std::string_view::npos) {
         text = token.substr(1, token.size() - 2);
+        if (inPlace)
+            *inPlace = true;
         return simdjson::SUCCESS;
     }
     return value.get_string().get(text);
@@ -359,7 +368,7 @@ simdjson::error_code capture(od::value value, LooseValue &out)
     }
     case od::json_type::string:
         out.kind = LooseValue::Kind::string;
-        return stringOf(value, out.text);
+        return stringOf(value, out.text, &out.inPlace);
     case od::json_type::array: {
         out.kind = LooseValue::Kind::array;
         out.onlyStrings = true;
@@ -888,9 +897,143 @@ template <typename Record, typename Reader> std::optional<Record> readWhole(QByt
     return record;
 }
 
-template <typename Record, typename Reader>
-bool readList(QByteArray &body, Reader &&reader, const std::function<void(Record &&)> &visit, const std::function<void(qsizetype)> &expect)
+std::atomic<qsizetype> listPieceBytes { qsizetype(1) << 20 };
+
+bool isBlank(char c)
 {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The comma that ends the piece starting at `from`: the first one between two records ("}", ",", "{", blanks
+// allowed between them) at least `piece` bytes further; -1 when the rest of the answer is the last piece. Such a
+// comma may also stand inside a text or a nested list: the reading of the piece then fails, and tells so.
+qsizetype pieceEnd(const char *data, qsizetype size, qsizetype from, qsizetype piece)
+{
+    qsizetype at = from + piece;
+    while (at < size) {
+        const void *found = std::memchr(data + at, '}', size_t(size - at));
+        if (!found)
+            return -1;
+        const qsizetype close = static_cast<const char *>(found) - data;
+        qsizetype i = close + 1;
+        while (i < size && isBlank(data[i]))
+            ++i;
+        if (i < size && data[i] == ',') {
+            const qsizetype comma = i++;
+            while (i < size && isBlank(data[i]))
+                ++i;
+            if (i < size && data[i] == '{')
+                return comma;
+        }
+        at = close + 1;
+    }
+    return -1;
+}
+
+// A long list answer read a piece at a time, so the parser indexes about a megabyte at once instead of the whole
+// answer: four bytes of index per JSON token would otherwise take as much memory as the answer itself. Each piece
+// is read as a list of its own, its first comma standing in for "[" and the comma after it for "]" while it is read.
+// A first walk counts the records and proves every cut to lie between two records (a cut inside a text leaves an
+// unclosed text, one inside a nested value leaves brackets open); nothing is visited before it succeeds. Nothing
+// means the answer could not be cut so: it is then read whole, with the same result.
+template <typename Record, typename Reader>
+std::optional<bool> readListInPieces(QByteArray &body, qsizetype start, Reader &reader, const std::function<void(Record &&)> &visit,
+    const std::function<void(qsizetype)> &expect, const std::function<void()> &pieceDone)
+{
+    const qsizetype size = body.size();
+    const qsizetype piece = std::max<qsizetype>(listPieceBytes.load(), 1);
+    if (size - start < 2 * piece)
+        return std::nullopt;
+    char *const data = body.data();
+    while (start < size && isBlank(data[start]))
+        ++start;
+    if (start >= size || data[start] != '[')
+        return std::nullopt;
+    std::vector<qsizetype> cuts;
+    for (qsizetype from = start, cut; (cut = pieceEnd(data, size, from, piece)) >= 0; from = cut)
+        cuts.push_back(cut);
+    if (cuts.empty())
+        return std::nullopt;
+
+    const qsizetype capacity = size + XtreamResponses::parserPadding();
+    od::parser parser;
+    // Runs `work` over piece k as a list of its own and puts the commas back.
+    const auto inPiece = [&](size_t k, auto &&work) {
+        const qsizetype begin = k == 0 ? start : cuts[k - 1];
+        const qsizetype end = k < cuts.size() ? cuts[k] + 1 : size;
+        data[begin] = '[';
+        if (k < cuts.size())
+            data[end - 1] = ']';
+        od::document document;
+        od::array array;
+        Status status = Status::broken;
+        if (!parser.iterate(simdjson::padded_string_view(data + begin, size_t(end - begin), size_t(capacity - begin))).get(document)
+            && !document.get_array().get(array))
+            status = work(document, array);
+        if (k > 0)
+            data[begin] = ',';
+        if (k < cuts.size())
+            data[end - 1] = ',';
+        return status;
+    };
+
+    qsizetype count = 0;
+    for (size_t k = 0; k <= cuts.size(); ++k) {
+        const Status counted = inPiece(k, [&count](od::document &, od::array &array) {
+            size_t elements = 0;
+            if (array.count_elements().get(elements))
+                return Status::broken;
+            count += qsizetype(elements);
+            return Status::ok;
+        });
+        if (counted != Status::ok)
+            return std::nullopt;
+    }
+    if (expect)
+        expect(count);
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t released = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    for (size_t k = 0; k <= cuts.size(); ++k) {
+        const Status read = inPiece(k, [&](od::document &document, od::array &array) {
+            const Status status = readElements<Record>(array, reader, visit);
+            if (status != Status::ok)
+                return status;
+            // Anything after the list's end makes the body something other than JSON.
+            return document.current_location().error() == simdjson::OUT_OF_BOUNDS ? Status::ok : Status::broken;
+        });
+        if (read != Status::ok)
+            return false;
+        if (k == cuts.size())
+            break;
+        // The answer is consumed as it is read: the pages wholly before the next piece go back to the system, and
+        // with them whatever the reader kept pointing there.
+        if (pieceDone)
+            pieceDone();
+        const uintptr_t next = reinterpret_cast<uintptr_t>(data + cuts[k]) & ~(page - 1);
+        if (next > released) {
+            madvise(reinterpret_cast<void *>(released), next - released, MADV_DONTNEED);
+            released = next;
+        }
+    }
+    return true;
+}
+
+// `pieceDone` runs after each piece of a long answer but the last, once the bytes read so far may be gone.
+template <typename Record, typename Reader>
+bool readList(QByteArray &body, Reader &&reader, const std::function<void(Record &&)> &visit, const std::function<void(qsizetype)> &expect,
+    const std::function<void()> &pieceDone = {})
+{
+    if (body.size() >= 2 * listPieceBytes.load()) {
+        body.reserve(body.size() + XtreamResponses::parserPadding());
+        // Checked once for the whole answer, as the parser would have checked it; a faulty byte is replaced.
+        if (!simdjson::validate_utf8(body.constData(), size_t(body.size()))) {
+            body = QString::fromUtf8(body).toUtf8();
+            body.reserve(body.size() + XtreamResponses::parserPadding());
+        }
+        const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if (const std::optional<bool> read = readListInPieces<Record>(body, skipped, reader, visit, expect, pieceDone))
+            return *read;
+    }
     return readDocument(body, [&](od::value value) {
         od::array array;
         if (auto error = value.get_array().get(array))
@@ -931,6 +1074,11 @@ qsizetype parserPadding()
     return simdjson::SIMDJSON_PADDING;
 }
 
+void setListPieceSize(qsizetype bytes)
+{
+    listPieceBytes = std::max<qsizetype>(bytes, 1);
+}
+
 std::optional<RawAuthResponse> readAuthResponse(QByteArray body)
 {
     return readWhole<RawAuthResponse>(body, readAuth);
@@ -943,23 +1091,23 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner;
+    TextPool interner; // one per piece: the texts it looks up by go with the piece
     return readList<RawLiveStream>(
-        body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
+        body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner;
+    TextPool interner; // one per piece: the texts it looks up by go with the piece
     return readList<RawVODStream>(
-        body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
+        body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner;
+    TextPool interner; // one per piece: the texts it looks up by go with the piece
     return readList<RawSeries>(
-        body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
+        body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
 }
 
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body)

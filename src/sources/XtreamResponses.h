@@ -226,4 +226,8 @@ std::optional<RawEPGResponse> readEPG(QByteArray body);
 // holds it is parsed without a copy.
 qsizetype parserPadding();
 
+// Long list answers are parsed a piece of about this many bytes at a time (1 MB), which bounds the parser's
+// memory; the records and their order are the same whatever the size. Tests make pieces small.
+void setListPieceSize(qsizetype bytes);
+
 } // namespace XtreamResponses

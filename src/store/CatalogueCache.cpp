@@ -21,17 +21,7 @@ QString path(const QUuid &playlistID)
 
 std::optional<PlaylistContent> read(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // Read with room for the parser's padding after the bytes: the file is parsed where it lies.
-    const qint64 size = file.size();
-    QByteArray bytes;
-    bytes.reserve(size + PlaylistContentBytes::paddingSize());
-    bytes.resize(size);
-    if (file.read(bytes.data(), size) != size || !file.atEnd())
-        return std::nullopt;
-    return PlaylistContentBytes::read(bytes);
+    return PlaylistContentBytes::readFile(path);
 }
 
 bool write(const QString &path, const PlaylistContent &content)
