@@ -4,6 +4,7 @@
 #include "sources/PlaylistText.h"
 #include "sources/PlaylistTextUtf8.h"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -42,11 +43,29 @@ qsizetype lastKeySeparator(View<Char> line, qsizetype begin, qsizetype end)
     return -1;
 }
 
-template<typename Char>
-qsizetype indexOf(View<Char> line, Char c, qsizetype from)
+// Searches through the C library and Qt, whose loops look at many characters at a time.
+qsizetype indexOf(std::string_view line, char c, qsizetype from)
 {
-    const size_t at = line.find(c, size_t(from));
-    return at == View<Char>::npos ? -1 : qsizetype(at);
+    if (from >= qsizetype(line.size()))
+        return -1;
+    const void *at = std::memchr(line.data() + from, c, line.size() - size_t(from));
+    return at ? static_cast<const char *>(at) - line.data() : -1;
+}
+
+qsizetype indexOf(std::u16string_view line, char16_t c, qsizetype from)
+{
+    return wide(line).indexOf(QChar(c), from);
+}
+
+qsizetype lastIndexOf(std::string_view line, char c)
+{
+    const void *at = line.empty() ? nullptr : memrchr(line.data(), c, line.size());
+    return at ? static_cast<const char *>(at) - line.data() : -1;
+}
+
+qsizetype lastIndexOf(std::u16string_view line, char16_t c)
+{
+    return wide(line).lastIndexOf(QChar(c));
 }
 
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
@@ -90,17 +109,16 @@ void forEachAttribute(View<Char> line, Found &&found)
 template<typename Char>
 std::optional<View<Char>> displayTitleSpan(View<Char> line)
 {
-    const size_t lastQuote = line.rfind(Char('"'));
-    if (lastQuote != View<Char>::npos) {
-        const View<Char> afterQuote = line.substr(lastQuote + 1);
-        const size_t comma = afterQuote.find(Char(','));
-        if (comma != View<Char>::npos)
-            return afterQuote.substr(comma + 1);
+    const qsizetype lastQuote = lastIndexOf(line, Char('"'));
+    if (lastQuote >= 0) {
+        const qsizetype comma = indexOf(line, Char(','), lastQuote + 1);
+        if (comma >= 0)
+            return line.substr(size_t(comma + 1));
     }
-    const size_t lastComma = line.rfind(Char(','));
-    if (lastComma == View<Char>::npos)
+    const qsizetype lastComma = lastIndexOf(line, Char(','));
+    if (lastComma < 0)
         return std::nullopt;
-    return line.substr(lastComma + 1);
+    return line.substr(size_t(lastComma + 1));
 }
 
 // An attribute value as it stands in the line; an empty value is still a value.
