@@ -12,29 +12,13 @@ using namespace PlaylistText;
 
 namespace {
 
-// The same scan serves UTF-16 views (the helpers below) and the UTF-8 bytes of a list.
-template<typename Char>
-using View = std::basic_string_view<Char>;
-
-std::u16string_view wide(QStringView text)
+inline bool isKeySeparator(char c)
 {
-    return std::u16string_view(text.utf16(), size_t(text.size()));
-}
-
-QStringView wide(std::u16string_view text)
-{
-    return QStringView(text.data(), qsizetype(text.size()));
-}
-
-template<typename Char>
-inline bool isKeySeparator(Char c)
-{
-    return c == Char(' ') || c == Char(':') || c == Char(',');
+    return c == char(' ') || c == char(':') || c == char(',');
 }
 
 // The last blank, colon or comma in [begin, end), or -1.
-template<typename Char>
-qsizetype lastKeySeparator(View<Char> line, qsizetype begin, qsizetype end)
+qsizetype lastKeySeparator(std::string_view line, qsizetype begin, qsizetype end)
 {
     for (qsizetype i = end - 1; i >= begin; --i) {
         if (isKeySeparator(line[size_t(i)]))
@@ -43,7 +27,7 @@ qsizetype lastKeySeparator(View<Char> line, qsizetype begin, qsizetype end)
     return -1;
 }
 
-// Searches through the C library and Qt, whose loops look at many characters at a time.
+// Searches through the C library, whose loops look at many characters at a time.
 qsizetype indexOf(std::string_view line, char c, qsizetype from)
 {
     if (from >= qsizetype(line.size()))
@@ -52,45 +36,35 @@ qsizetype indexOf(std::string_view line, char c, qsizetype from)
     return at ? static_cast<const char *>(at) - line.data() : -1;
 }
 
-qsizetype indexOf(std::u16string_view line, char16_t c, qsizetype from)
-{
-    return wide(line).indexOf(QChar(c), from);
-}
-
 qsizetype lastIndexOf(std::string_view line, char c)
 {
     const void *at = line.empty() ? nullptr : memrchr(line.data(), c, line.size());
     return at ? static_cast<const char *>(at) - line.data() : -1;
 }
 
-qsizetype lastIndexOf(std::u16string_view line, char16_t c)
-{
-    return wide(line).lastIndexOf(QChar(c));
-}
-
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
 // after the nearest blank, colon or comma before the "=" (the text of earlier values included),
 // or from the start of the line. Each character is looked at a bounded number of times, so a
 // hostile line of a million "=" costs no more than reading it.
-template<typename Char, typename Found>
-void forEachAttribute(View<Char> line, Found &&found)
+template<typename Found>
+void forEachAttribute(std::string_view line, Found &&found)
 {
     const qsizetype size = qsizetype(line.size());
     qsizetype lastSeparator = -1; // the nearest separator before `scanned`
     qsizetype scanned = 0;
-    qsizetype equals = indexOf(line, Char('='), 0);
+    qsizetype equals = indexOf(line, char('='), 0);
     while (equals >= 0) {
         if (equals + 1 >= size)
             break;
-        if (line[size_t(equals + 1)] != Char('"')) {
-            equals = indexOf(line, Char('='), equals + 1);
+        if (line[size_t(equals + 1)] != char('"')) {
+            equals = indexOf(line, char('='), equals + 1);
             continue;
         }
         if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0)
             lastSeparator = separator;
-        const View<Char> key = line.substr(size_t(lastSeparator + 1), size_t(equals - lastSeparator - 1));
+        const std::string_view key = line.substr(size_t(lastSeparator + 1), size_t(equals - lastSeparator - 1));
         const qsizetype valueStart = equals + 2;
-        qsizetype valueEnd = indexOf(line, Char('"'), valueStart);
+        qsizetype valueEnd = indexOf(line, char('"'), valueStart);
         if (valueEnd < 0)
             valueEnd = size;
         if (!key.empty())
@@ -100,22 +74,21 @@ void forEachAttribute(View<Char> line, Found &&found)
         scanned = valueEnd + 1;
         if (scanned >= size)
             break;
-        equals = indexOf(line, Char('='), scanned);
+        equals = indexOf(line, char('='), scanned);
     }
 }
 
 // What follows the first comma after the last quote, or the last comma when there is no quote
 // (or no comma after it), untrimmed; nothing when there is no such comma.
-template<typename Char>
-std::optional<View<Char>> displayTitleSpan(View<Char> line)
+std::optional<std::string_view> displayTitleSpan(std::string_view line)
 {
-    const qsizetype lastQuote = lastIndexOf(line, Char('"'));
+    const qsizetype lastQuote = lastIndexOf(line, char('"'));
     if (lastQuote >= 0) {
-        const qsizetype comma = indexOf(line, Char(','), lastQuote + 1);
+        const qsizetype comma = indexOf(line, char(','), lastQuote + 1);
         if (comma >= 0)
             return line.substr(size_t(comma + 1));
     }
-    const qsizetype lastComma = lastIndexOf(line, Char(','));
+    const qsizetype lastComma = lastIndexOf(line, char(','));
     if (lastComma < 0)
         return std::nullopt;
     return line.substr(size_t(lastComma + 1));
@@ -182,20 +155,22 @@ namespace M3UParser {
 
 QHash<QString, QString> parseAttributes(QStringView line)
 {
+    const QByteArray utf8 = line.toUtf8();
     QHash<QString, QString> attributes;
-    forEachAttribute(wide(line), [&attributes](std::u16string_view key, std::u16string_view value) {
-        QString lowered(qsizetype(key.size()), Qt::Uninitialized);
-        for (size_t k = 0; k < key.size(); ++k)
-            lowered[qsizetype(k)] = QChar(folded(key[k]));
-        attributes.insert(lowered, wide(value).toString());
+    forEachAttribute(std::string_view(utf8.constData(), size_t(utf8.size())), [&attributes](std::string_view key, std::string_view value) {
+        QString lowered = PlaylistTextUtf8::toQString(key);
+        for (QChar &c : lowered)
+            c = QChar(folded(c.unicode()));
+        attributes.insert(lowered, PlaylistTextUtf8::toQString(value));
     });
     return attributes;
 }
 
 QString displayTitle(QStringView line)
 {
-    const std::optional<std::u16string_view> title = displayTitleSpan(wide(line));
-    return title ? trimmed(wide(*title)).toString() : QString();
+    const QByteArray utf8 = line.toUtf8();
+    const std::optional<std::string_view> title = displayTitleSpan(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return title ? PlaylistTextUtf8::toQString(PlaylistTextUtf8::trimmed(*title)) : QString();
 }
 
 PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)

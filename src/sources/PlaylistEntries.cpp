@@ -371,7 +371,9 @@ const GroupTexts &Maker::groupUtf8(std::string_view groupName)
         return *m_lastUtf8Group;
     auto found = m_utf8Groups.find(groupName);
     if (found == m_utf8Groups.end()) {
-        const QString title = m_texts.text(groupName);
+        // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
+        const QString title = groupName.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? PlaylistTextUtf8::toQString(groupName)
+                                                                                         : m_texts.text(groupName);
         const GroupTexts &made = *m_groupTexts.emplace_back(std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title)}));
         found = m_utf8Groups.emplace(groupName, &made).first;
     }

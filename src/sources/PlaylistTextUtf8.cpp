@@ -274,4 +274,13 @@ void appendUtf16(QString &out, std::string_view text)
     out.truncate(start + (o - first));
 }
 
+QString toQString(std::string_view text)
+{
+    if (text.substr(0, 3) != std::string_view("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QString converted;
+    appendUtf16(converted, text);
+    return converted;
+}
+
 } // namespace PlaylistTextUtf8

@@ -73,9 +73,8 @@ qsizetype countExtinf(std::string_view text);
 // Appends the (valid) UTF-8 text to `out` as UTF-16.
 void appendUtf16(QString &out, std::string_view text);
 
-inline QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+// The (valid) UTF-8 text as a QString, a leading U+FEFF kept as the character it is (QString::fromUtf8
+// would take it for a byte-order mark and drop it).
+QString toQString(std::string_view text);
 
 } // namespace PlaylistTextUtf8

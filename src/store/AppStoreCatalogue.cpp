@@ -166,10 +166,21 @@ std::variant<QByteArray, FileReadError> readListFile(const QString &path, const 
     return bytes;
 }
 
-template<typename Text>
-QFuture<LoadedCatalog> assembleFileInBackground(Text text, PlaylistFormat format)
+QFuture<LoadedCatalog> assembleFileInBackground(QByteArray bytes, PlaylistFormat format)
 {
-    return QtConcurrent::task([text = std::move(text), format] { return AppStore::assembleFile(text, format); })
+    return QtConcurrent::task([bytes = std::move(bytes), format] { return AppStore::assembleFile(bytes, format); })
+        .withPriority(TaskPriority::userInitiated)
+        .spawn();
+}
+
+// A downloaded list is read from its UTF-8 form; the UTF-16 text is let go before the entries are made.
+QFuture<LoadedCatalog> assembleFileInBackground(QString text, PlaylistFormat format)
+{
+    return QtConcurrent::task([text = std::move(text), format]() mutable {
+        const QByteArray bytes = text.toUtf8();
+        text = QString();
+        return AppStore::assembleFile(bytes, format);
+    })
         .withPriority(TaskPriority::userInitiated)
         .spawn();
 }

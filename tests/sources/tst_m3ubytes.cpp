@@ -65,6 +65,9 @@ private Q_SLOTS:
         QTest::newRow("non-character in the address")
             << QByteArray("#EXTINF:-1,Uno\nhttp://example.com/\xEF\xBF\xBE.ts") << u"Uno"_s << u"Sin categoría"_s
             << u"http://example.com/%EF%BF%BE.ts"_s << live;
+        QTest::newRow("U+FEFF beginning a title or a group is kept")
+            << QByteArray("#EXTINF:-1 group-title=\"\xEF\xBB\xBFG\",\xEF\xBB\xBFUno\n") + address << QString(QChar(0xFEFF)) + u"Uno"_s
+            << QString(QChar(0xFEFF)) + u"G"_s << encoded << live;
         QTest::newRow("empty tvg-name without a title") << QByteArray("#EXTINF:-1 tvg-name=\"\"\n") + address << QString() << u"Sin categoría"_s
                                                         << encoded << live;
         QTest::newRow("neither title nor tvg-name") << QByteArray("#EXTINF:-1\n") + address << u"Canal 1"_s << u"Sin categoría"_s << encoded
