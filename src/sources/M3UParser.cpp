@@ -186,7 +186,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
     PlaylistEntries::Maker maker;
     Pending pending;
     qsizetype rejected = 0;
-    QString path;
+    PlaylistEntries::AddressPath path;
     // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
     // that stays unused are never touched. A list of bare addresses grows as it goes.
     if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
@@ -230,7 +230,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         std::optional<QStringView> kindGroup;
         if (pending.group.present)
             kindGroup = groupName.empty() ? QStringView() : QStringView(group.groupTitle);
-        const MediaKind kind = PlaylistParser::classifyPath(path, kindGroup, name);
+        const MediaKind kind = PlaylistParser::classifyPath(path.text, kindGroup, name);
 
         MediaItem &item = result.items.emplace_back();
         maker.fill(item, kind, std::move(name), std::move(*address), path, group);

@@ -208,9 +208,10 @@ std::optional<AddressText> readQuicklyUtf8(std::string_view address)
 }
 
 // `PlaylistText::addressPath` over UTF-8, written into `path`.
-void addressPathUtf8(std::string_view address, QString &path)
+void addressPathUtf8(std::string_view address, AddressPath &path)
 {
-    path.resize(0);
+    path.text.resize(0);
+    path.verbatim.reset();
     const size_t colon = address.find(':');
     if (colon == std::string_view::npos)
         return;
@@ -226,10 +227,27 @@ void addressPathUtf8(std::string_view address, QString &path)
         ++end;
     const std::string_view part = address.substr(begin, end - begin);
     if (part.find('%') == std::string_view::npos) {
-        PlaylistTextUtf8::appendUtf16(path, part);
+        PlaylistTextUtf8::appendUtf16(path.text, part);
+        path.verbatim = part;
         return;
     }
-    path = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
+    path.text = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
+}
+
+// `PlaylistText::pathExtension` over UTF-8.
+std::string_view pathExtensionUtf8(std::string_view path)
+{
+    size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    const std::string_view trimmedPath = path.substr(0, end);
+    const size_t slash = trimmedPath.rfind('/');
+    const std::string_view component = slash == std::string_view::npos ? trimmedPath : trimmedPath.substr(slash + 1);
+    const size_t dot = component.rfind('.');
+    // A name that only begins with a dot (".hidden") has no extension.
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == component.size())
+        return {};
+    return component.substr(dot + 1);
 }
 
 // A present but empty part stays present: "…?" differs from "…".
@@ -324,7 +342,7 @@ std::optional<AddressText> AddressReader::urlUtf8(std::string_view text)
     return url(PlaylistTextUtf8::toQString(address));
 }
 
-std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, QString &path)
+std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, AddressPath &path)
 {
     const std::string_view address = PlaylistTextUtf8::trimmed(text);
     if (std::optional<AddressText> quick = readUtf8(address)) {
@@ -336,7 +354,8 @@ std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, QSt
     std::optional<Address> read = this->address(PlaylistTextUtf8::toQString(address));
     if (!read)
         return std::nullopt;
-    path = std::move(read->path);
+    path.text = std::move(read->path);
+    path.verbatim.reset();
     return std::move(read->text);
 }
 
@@ -408,7 +427,7 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
     return item;
 }
 
-void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, QStringView path, const GroupTexts &group)
+void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group)
 {
     item.id = PlaylistText::itemIdentifier(kindWord(kind), m_counter);
     item.streamID = QString::number(m_counter);
@@ -417,7 +436,15 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
     item.categoryID = group.categoryID;
     item.groupTitle = group.groupTitle;
     item.directURL = std::move(address);
-    const QStringView ext = PlaylistText::pathExtension(path);
+    // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
+    if (path.verbatim) {
+        const std::string_view ext = pathExtensionUtf8(*path.verbatim);
+        if (!ext.empty() && ext.substr(0, 3) != std::string_view("\xEF\xBB\xBF")) {
+            item.containerExtension = m_texts.text(ext);
+            return;
+        }
+    }
+    const QStringView ext = PlaylistText::pathExtension(path.text);
     if (!ext.isEmpty())
         item.containerExtension = extension(ext);
 }

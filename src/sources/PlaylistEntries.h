@@ -19,6 +19,15 @@
 // names, category identifiers, extensions) instead of building them once per entry.
 namespace PlaylistEntries {
 
+// The path of an address read from UTF-8, as the kind rules and the extension read it.
+struct AddressPath
+{
+    // Percent-decoded; its storage is reused from one address to the next.
+    QString text;
+    // The same path as it stands in the list's bytes, when it is those bytes unchanged.
+    std::optional<std::string_view> verbatim;
+};
+
 struct Address
 {
     AddressText text;
@@ -36,10 +45,9 @@ public:
     std::optional<AddressText> url(QStringView text);
     // The same, also handing back the path of the address it made.
     std::optional<Address> address(QStringView text);
-    // The same two from the (valid) UTF-8 text of a list; the address's path is written into `path`,
-    // whose storage is reused from one call to the next.
+    // The same two from the (valid) UTF-8 text of a list; the address's path is written into `path`.
     std::optional<AddressText> urlUtf8(std::string_view text);
-    std::optional<AddressText> addressUtf8(std::string_view text, QString &path);
+    std::optional<AddressText> addressUtf8(std::string_view text, AddressPath &path);
 
 private:
     struct ViewHash
@@ -88,7 +96,7 @@ public:
     // An entry numbered by the current counter, with its kind, name, address, extension and group.
     MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);
     // The same, written into an entry that stands where it will stay.
-    void fill(MediaItem &item, MediaKind kind, QString name, AddressText address, QStringView path, const GroupTexts &group);
+    void fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group);
 
 private:
     struct ViewHash
