@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -19,15 +18,6 @@
 #include <ctime>
 
 namespace {
-
-QString decodedText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
 
 int readOneList(const QString &path, PlaylistFormat format)
 {
@@ -38,9 +28,9 @@ int readOneList(const QString &path, PlaylistFormat format)
     }
     QElapsedTimer timer;
     timer.start();
-    const QString text = decodedText(file.readAll());
+    const QByteArray bytes = file.readAll();
     PlaylistReadStats stats;
-    const PlaylistParseResult result = PlaylistParser::parse(text, format, &stats);
+    const PlaylistParseResult result = PlaylistParser::parseBytes(bytes, format, &stats);
     const qint64 elapsed = timer.elapsed();
 
     qsizetype counts[4] = {0, 0, 0, 0};
@@ -135,7 +125,7 @@ struct Timing
 {
     qint64 readAndCount = 0;
     qint64 readAndCountCpu = 0;
-    qint64 decode = 0;
+    qint64 read = 0;
     qint64 parse = 0;
     qint64 parseCpu = 0;
     qsizetype items = 0;
@@ -161,12 +151,12 @@ Timing timeList(const QString &path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     timer.restart();
-    const QString text = decodedText(file.readAll());
-    timing.decode = timer.elapsed();
+    const QByteArray bytes = file.readAll();
+    timing.read = timer.elapsed();
 
     timer.restart();
     cpu = threadMilliseconds();
-    const PlaylistParseResult result = PlaylistParser::parse(text, PlaylistFormat::automatic);
+    const PlaylistParseResult result = PlaylistParser::parseBytes(bytes, PlaylistFormat::automatic);
     timing.parse = timer.elapsed();
     timing.parseCpu = threadMilliseconds() - cpu;
     timing.items = result.items.size();
@@ -186,10 +176,10 @@ int runGenerated()
             if (run == 0 || timing.parse < best.parse)
                 best = timing;
         }
-        std::printf("entries=%d bytes=%lld lines=%lld items=%lld read+count=%lldms (cpu %lldms) decode=%lldms parse=%lldms (cpu %lldms) "
+        std::printf("entries=%d bytes=%lld lines=%lld items=%lld read+count=%lldms (cpu %lldms) read=%lldms parse=%lldms (cpu %lldms) "
                     "parse/read=%.1fx (cpu %.1fx)\n",
                     entries, qlonglong(bytes), qlonglong(best.lines), qlonglong(best.items), qlonglong(best.readAndCount),
-                    qlonglong(best.readAndCountCpu), qlonglong(best.decode), qlonglong(best.parse), qlonglong(best.parseCpu),
+                    qlonglong(best.readAndCountCpu), qlonglong(best.read), qlonglong(best.parse), qlonglong(best.parseCpu),
                     double(best.parse) / double(std::max<qint64>(1, best.readAndCount)),
                     double(best.parseCpu) / double(std::max<qint64>(1, best.readAndCountCpu)));
         std::fflush(stdout);

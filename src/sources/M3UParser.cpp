@@ -2,26 +2,44 @@
 
 #include "sources/PlaylistEntries.h"
 #include "sources/PlaylistText.h"
+#include "sources/PlaylistTextUtf8.h"
 
-#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 using namespace PlaylistText;
 
 namespace {
 
-inline bool isKeySeparator(char16_t c)
+inline bool isKeySeparator(char c)
 {
-    return c == u' ' || c == u':' || c == u',';
+    return c == char(' ') || c == char(':') || c == char(',');
 }
 
 // The last blank, colon or comma in [begin, end), or -1.
-qsizetype lastKeySeparator(QStringView line, qsizetype begin, qsizetype end)
+qsizetype lastKeySeparator(std::string_view line, qsizetype begin, qsizetype end)
 {
     for (qsizetype i = end - 1; i >= begin; --i) {
-        if (isKeySeparator(line[i].unicode()))
+        if (isKeySeparator(line[size_t(i)]))
             return i;
     }
     return -1;
+}
+
+// Searches through the C library, whose loops look at many characters at a time.
+qsizetype indexOf(std::string_view line, char c, qsizetype from)
+{
+    if (from >= qsizetype(line.size()))
+        return -1;
+    const void *at = std::memchr(line.data() + from, c, line.size() - size_t(from));
+    return at ? static_cast<const char *>(at) - line.data() : -1;
+}
+
+qsizetype lastIndexOf(std::string_view line, char c)
+{
+    const void *at = line.empty() ? nullptr : memrchr(line.data(), c, line.size());
+    return at ? static_cast<const char *>(at) - line.data() : -1;
 }
 
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
@@ -29,59 +47,60 @@ qsizetype lastKeySeparator(QStringView line, qsizetype begin, qsizetype end)
 // or from the start of the line. Each character is looked at a bounded number of times, so a
 // hostile line of a million "=" costs no more than reading it.
 template<typename Found>
-void forEachAttribute(QStringView line, Found &&found)
+void forEachAttribute(std::string_view line, Found &&found)
 {
-    const qsizetype size = line.size();
+    const qsizetype size = qsizetype(line.size());
     qsizetype lastSeparator = -1; // the nearest separator before `scanned`
     qsizetype scanned = 0;
-    qsizetype equals = line.indexOf(u'=');
+    qsizetype equals = indexOf(line, char('='), 0);
     while (equals >= 0) {
         if (equals + 1 >= size)
             break;
-        if (line[equals + 1] != u'"') {
-            equals = line.indexOf(u'=', equals + 1);
+        if (line[size_t(equals + 1)] != char('"')) {
+            equals = indexOf(line, char('='), equals + 1);
             continue;
         }
         if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0)
             lastSeparator = separator;
-        const QStringView key = line.sliced(lastSeparator + 1, equals - lastSeparator - 1);
+        const std::string_view key = line.substr(size_t(lastSeparator + 1), size_t(equals - lastSeparator - 1));
         const qsizetype valueStart = equals + 2;
-        qsizetype valueEnd = line.indexOf(u'"', valueStart);
+        qsizetype valueEnd = indexOf(line, char('"'), valueStart);
         if (valueEnd < 0)
             valueEnd = size;
-        if (!key.isEmpty())
-            found(key, line.sliced(valueStart, valueEnd - valueStart));
+        if (!key.empty())
+            found(key, line.substr(size_t(valueStart), size_t(valueEnd - valueStart)));
         if (const qsizetype separator = lastKeySeparator(line, valueStart, valueEnd); separator >= 0)
             lastSeparator = separator;
         scanned = valueEnd + 1;
         if (scanned >= size)
             break;
-        equals = line.indexOf(u'=', scanned);
+        equals = indexOf(line, char('='), scanned);
     }
 }
 
-QStringView displayTitleView(QStringView line)
+// What follows the first comma after the last quote, or the last comma when there is no quote
+// (or no comma after it), untrimmed; nothing when there is no such comma.
+std::optional<std::string_view> displayTitleSpan(std::string_view line)
 {
-    const qsizetype lastQuote = line.lastIndexOf(u'"');
+    const qsizetype lastQuote = lastIndexOf(line, char('"'));
     if (lastQuote >= 0) {
-        const QStringView afterQuote = line.sliced(lastQuote + 1);
-        const qsizetype comma = afterQuote.indexOf(u',');
+        const qsizetype comma = indexOf(line, char(','), lastQuote + 1);
         if (comma >= 0)
-            return trimmed(afterQuote.sliced(comma + 1));
+            return line.substr(size_t(comma + 1));
     }
-    const qsizetype lastComma = line.lastIndexOf(u',');
+    const qsizetype lastComma = lastIndexOf(line, char(','));
     if (lastComma < 0)
-        return {};
-    return trimmed(line.sliced(lastComma + 1));
+        return std::nullopt;
+    return line.substr(size_t(lastComma + 1));
 }
 
 // An attribute value as it stands in the line; an empty value is still a value.
 struct Attribute
 {
-    QStringView value;
+    std::string_view value;
     bool present = false;
 
-    void set(QStringView text)
+    void set(std::string_view text)
     {
         value = text;
         present = true;
@@ -91,7 +110,7 @@ struct Attribute
 // What an "#EXTINF" (and "#EXTGRP") line leaves for the address line that follows.
 struct Pending
 {
-    QStringView title;
+    std::string_view title;
     Attribute tvgName;
     Attribute tvgLogo;
     Attribute tvgID;
@@ -101,29 +120,34 @@ struct Pending
     void clear() { *this = Pending(); }
 };
 
-void readExtinf(QStringView line, Pending &pending)
+void readExtinf(std::string_view line, Pending &pending)
 {
     Pending extinf;
-    forEachAttribute(line, [&extinf](QStringView key, QStringView value) {
-        if (!startsWithCaseless(key, QLatin1StringView("tvg-"))) {
-            if (equalsCaseless(key, QLatin1StringView("group-title")))
+    forEachAttribute(line, [&extinf](std::string_view key, std::string_view value) {
+        const qsizetype prefix = PlaylistTextUtf8::caselessPrefixLength(key, "tvg-");
+        if (prefix < 0) {
+            if (PlaylistTextUtf8::equalsCaseless(key, "group-title"))
                 extinf.group.set(value);
             return;
         }
-        const QStringView rest = key.sliced(4);
-        if (equalsCaseless(rest, QLatin1StringView("name")))
+        const std::string_view rest = key.substr(size_t(prefix));
+        if (PlaylistTextUtf8::equalsCaseless(rest, "name"))
             extinf.tvgName.set(value);
-        else if (equalsCaseless(rest, QLatin1StringView("logo")))
+        else if (PlaylistTextUtf8::equalsCaseless(rest, "logo"))
             extinf.tvgLogo.set(value);
-        else if (equalsCaseless(rest, QLatin1StringView("id")))
+        else if (PlaylistTextUtf8::equalsCaseless(rest, "id"))
             extinf.tvgID.set(value);
-        else if (equalsCaseless(rest, QLatin1StringView("chno")))
+        else if (PlaylistTextUtf8::equalsCaseless(rest, "chno"))
             extinf.tvgChannelNumber.set(value);
     });
-    extinf.title = displayTitleView(line);
+    if (const std::optional<std::string_view> title = displayTitleSpan(line))
+        extinf.title = PlaylistTextUtf8::trimmed(*title);
     // The attributes, title and group of an earlier "#EXTINF" or "#EXTGRP" are all replaced.
     pending = extinf;
 }
+
+// "Sin categoría" in the list's own encoding, for entries without a group.
+constexpr std::string_view noCategoryUtf8("Sin categor\xC3\xAD" "a");
 
 } // namespace
 
@@ -131,50 +155,60 @@ namespace M3UParser {
 
 QHash<QString, QString> parseAttributes(QStringView line)
 {
+    const QByteArray utf8 = line.toUtf8();
     QHash<QString, QString> attributes;
-    forEachAttribute(line, [&attributes](QStringView key, QStringView value) {
-        QString lowered(key.size(), Qt::Uninitialized);
-        for (qsizetype k = 0; k < key.size(); ++k)
-            lowered[k] = QChar(folded(key[k].unicode()));
-        attributes.insert(lowered, value.toString());
+    forEachAttribute(std::string_view(utf8.constData(), size_t(utf8.size())), [&attributes](std::string_view key, std::string_view value) {
+        QString lowered = PlaylistTextUtf8::toQString(key);
+        for (QChar &c : lowered)
+            c = QChar(folded(c.unicode()));
+        attributes.insert(lowered, PlaylistTextUtf8::toQString(value));
     });
     return attributes;
 }
 
 QString displayTitle(QStringView line)
 {
-    return displayTitleView(line).toString();
+    const QByteArray utf8 = line.toUtf8();
+    const std::optional<std::string_view> title = displayTitleSpan(std::string_view(utf8.constData(), size_t(utf8.size())));
+    return title ? PlaylistTextUtf8::toQString(PlaylistTextUtf8::trimmed(*title)) : QString();
 }
 
 PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
 {
+    const QByteArray utf8 = text.toUtf8();
+    return parseUtf8(utf8, stats);
+}
+
+PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
+{
+    const std::string_view text(utf8.data(), size_t(utf8.size()));
     PlaylistParseResult result;
     PlaylistEntries::Maker maker;
-    const QString noCategory = PlaylistParser::noCategoryName();
-    const QString defaultNamePrefix = QStringLiteral("Canal ");
     Pending pending;
     qsizetype rejected = 0;
-    // An entry takes at least two lines in most lists. Reserving for that many keeps the list from
-    // being moved as it grows; the pages of a reservation that stays unused are never touched.
-    result.items.reserve(std::count(text.cbegin(), text.cend(), u'\n') / 2 + 1);
+    PlaylistEntries::AddressPath path;
+    // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
+    // that stays unused are never touched. A list of bare addresses grows as it goes.
+    if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
+        result.items.reserve(titled);
 
-    forEachLine(text, [&](QStringView line) {
-        if (line[0] == u'#') {
-            if (startsWithCaseless(line, QLatin1StringView("#EXTM3U")))
+    PlaylistTextUtf8::forEachLine(text, [&](std::string_view line) {
+        if (line[0] == '#') {
+            if (PlaylistTextUtf8::startsWithCaseless(line, "#extm3u"))
                 return;
-            if (startsWithCaseless(line, QLatin1StringView("#EXTINF"))) {
+            if (PlaylistTextUtf8::startsWithCaseless(line, "#extinf")) {
                 readExtinf(line, pending);
                 return;
             }
-            if (startsWithCaseless(line, QLatin1StringView("#EXTGRP"))) {
-                const qsizetype colon = line.indexOf(u':');
-                if (colon >= 0)
-                    pending.group.set(trimmed(line.sliced(colon + 1)));
+            if (PlaylistTextUtf8::startsWithCaseless(line, "#extgrp")) {
+                const size_t colon = line.find(':');
+                if (colon != std::string_view::npos)
+                    pending.group.set(PlaylistTextUtf8::trimmed(line.substr(colon + 1)));
             }
             return;
         }
 
-        const std::optional<PlaylistEntries::Address> address = maker.addresses.address(line);
+        std::optional<AddressText> address = maker.addresses.addressUtf8(line, path);
         if (!address) {
             ++rejected;
             pending.clear();
@@ -182,32 +216,33 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
         }
         const qsizetype number = maker.next();
         QString name;
-        if (!pending.title.isEmpty())
-            name = pending.title.toString();
+        if (!pending.title.empty())
+            name = PlaylistTextUtf8::toQString(pending.title);
         else if (pending.tvgName.present)
-            name = pending.tvgName.value.toString();
+            name = PlaylistTextUtf8::toQString(pending.tvgName.value);
         else
-            name = defaultNamePrefix + QString::number(number);
+            name = QStringLiteral("Canal ") + QString::number(number);
 
-        const std::optional<QStringView> group = pending.group.present ? std::optional(pending.group.value) : std::nullopt;
-        const MediaKind kind = PlaylistParser::classifyPath(address->path, group, name);
-        QStringView groupName = trimmed(pending.group.value);
-        if (groupName.isEmpty())
-            groupName = noCategory;
-        MediaItem item = maker.item(kind, name, *address, maker.group(groupName));
+        // The kind rules read the group untrimmed; trimming only takes away blanks, which no rule
+        // looks at, so the shared trimmed title reads the same.
+        const std::string_view groupName = PlaylistTextUtf8::trimmed(pending.group.value);
+        const PlaylistEntries::GroupTexts &group = maker.groupUtf8(groupName.empty() ? noCategoryUtf8 : groupName);
+        std::optional<QStringView> kindGroup;
+        if (pending.group.present)
+            kindGroup = groupName.empty() ? QStringView() : QStringView(group.groupTitle);
+        const MediaKind kind = PlaylistParser::classifyPath(path.text, kindGroup, name);
 
+        MediaItem &item = result.items.emplace_back();
+        maker.fill(item, kind, std::move(name), std::move(*address), path, group);
         if (pending.tvgLogo.present) {
-            const QStringView logo = trimmed(pending.tvgLogo.value);
-            if (!logo.isEmpty()) {
-                item.logo = maker.addresses.url(logo);
-            }
+            const std::string_view logo = PlaylistTextUtf8::trimmed(pending.tvgLogo.value);
+            if (!logo.empty())
+                item.logo = maker.addresses.urlUtf8(logo);
         }
         if (pending.tvgID.present)
-            item.epgChannelID = pending.tvgID.value.toString();
+            item.epgChannelID = PlaylistTextUtf8::toQString(pending.tvgID.value);
         if (pending.tvgChannelNumber.present)
-            item.number = decimalInteger(pending.tvgChannelNumber.value);
-
-        result.items.append(std::move(item));
+            item.number = PlaylistTextUtf8::decimalInteger(pending.tvgChannelNumber.value);
         pending.clear();
     });
 

@@ -2,6 +2,7 @@
 
 #include "sources/PlaylistParser.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringView>
@@ -12,6 +13,11 @@ namespace M3UParser {
 // One pass over the lines. Lines it cannot use are skipped; an address line without a usable
 // address drops the entry being built, with its pending title, group and attributes.
 PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats = nullptr);
+// (A text is read in its UTF-8 form, where a lone surrogate half, which no decoded list holds, stands
+// as U+FFFD; so are the two helpers below.)
+// The same over the list's UTF-8 bytes, which must be valid UTF-8 (PlaylistTextUtf8::isValid); only
+// the texts an entry keeps are converted.
+PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats = nullptr);
 
 // The quoted attributes of a directive line (key="value"), keys lower-cased. Unquoted values are
 // not read; a later key replaces an earlier one.

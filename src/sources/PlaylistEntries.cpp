@@ -1,23 +1,36 @@
 #include "sources/PlaylistEntries.h"
 
 #include "sources/PlaylistText.h"
+#include "sources/PlaylistTextUtf8.h"
 
 #include <array>
+#include <cstring>
 
 namespace PlaylistEntries {
 
 namespace {
 
-// RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
-bool hasScheme(QStringView text)
+inline char16_t unit(QChar c)
 {
-    if (text.isEmpty())
+    return c.unicode();
+}
+
+inline char16_t unit(char c)
+{
+    return uchar(c);
+}
+
+// RFC 3986: a letter, then letters, digits, "+", "-" or ".", then ":".
+template<typename Text>
+bool hasScheme(Text text)
+{
+    if (text.empty())
         return false;
-    const char16_t first = text[0].unicode();
+    const char16_t first = unit(text[0]);
     if (!((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')))
         return false;
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    for (size_t i = 1; i < size_t(text.size()); ++i) {
+        const char16_t c = unit(text[i]);
         if (c == u':')
             return true;
         const bool schemeCharacter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+'
@@ -136,6 +149,107 @@ std::optional<AddressParts> splitAddress(QStringView text)
     return parts;
 }
 
+// Characters of the Basic Multilingual Plane that Qt writes as their UTF-8 bytes percent-encoded and
+// reads back as the same character (surrogates cannot stand in valid UTF-8).
+bool isEncodedUnicode(char32_t c)
+{
+    return c >= 0x80 && (c < 0xFDD0 || c > 0xFDEF) && c < 0xFFFE;
+}
+
+// The text Qt writes for a UTF-8 address when that can be told without parsing it, as
+// `AddressText::readQuickly` tells it for the same address in UTF-16: either the address as it stands
+// or, when its only other characters are ones Qt percent-encodes as UTF-8, the address with their
+// bytes encoded.
+std::optional<AddressText> readQuicklyUtf8(std::string_view address)
+{
+    qsizetype encodedSize = 0;
+    const char *p = address.data();
+    const char *const end = p + address.size();
+    while (p < end) {
+        // Eight ASCII bytes at a time: most addresses are ASCII throughout.
+        quint64 word;
+        if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0)) {
+            p += 8;
+            encodedSize += 8;
+            continue;
+        }
+        if (uchar(*p) < 0x80) {
+            ++p;
+            ++encodedSize;
+            continue;
+        }
+        int length = 0;
+        if (!isEncodedUnicode(PlaylistTextUtf8::decodeAt(p, end, &length)))
+            return std::nullopt;
+        p += length;
+        encodedSize += 3 * length;
+    }
+    if (encodedSize == qsizetype(address.size())) {
+        if (!AddressText::isWrittenForm(QByteArrayView(address.data(), qsizetype(address.size()))))
+            return std::nullopt;
+        return AddressText{QByteArray(address.data(), qsizetype(address.size()))};
+    }
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray encoded(encodedSize, Qt::Uninitialized);
+    char *out = encoded.data();
+    for (const char c : address) {
+        const uchar byte = uchar(c);
+        if (byte < 0x80) {
+            *out++ = c;
+        } else {
+            *out++ = '%';
+            *out++ = hex[byte >> 4];
+            *out++ = hex[byte & 15];
+        }
+    }
+    if (!AddressText::isWrittenForm(encoded))
+        return std::nullopt;
+    return AddressText{std::move(encoded)};
+}
+
+// `PlaylistText::addressPath` over UTF-8, written into `path`.
+void addressPathUtf8(std::string_view address, AddressPath &path)
+{
+    path.text.resize(0);
+    path.verbatim.reset();
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos)
+        return;
+    const size_t size = address.size();
+    size_t begin = colon + 1;
+    if (begin + 1 < size && address[begin] == '/' && address[begin + 1] == '/') {
+        begin += 2;
+        while (begin < size && address[begin] != '/' && address[begin] != '?' && address[begin] != '#')
+            ++begin;
+    }
+    size_t end = begin;
+    while (end < size && address[end] != '?' && address[end] != '#')
+        ++end;
+    const std::string_view part = address.substr(begin, end - begin);
+    if (part.find('%') == std::string_view::npos) {
+        PlaylistTextUtf8::appendUtf16(path.text, part);
+        path.verbatim = part;
+        return;
+    }
+    path.text = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
+}
+
+// `PlaylistText::pathExtension` over UTF-8.
+std::string_view pathExtensionUtf8(std::string_view path)
+{
+    size_t end = path.size();
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    const std::string_view trimmedPath = path.substr(0, end);
+    const size_t slash = trimmedPath.rfind('/');
+    const std::string_view component = slash == std::string_view::npos ? trimmedPath : trimmedPath.substr(slash + 1);
+    const size_t dot = component.rfind('.');
+    // A name that only begins with a dot (".hidden") has no extension.
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == component.size())
+        return {};
+    return component.substr(dot + 1);
+}
+
 // A present but empty part stays present: "…?" differs from "…".
 QString presentText(QStringView part)
 {
@@ -211,6 +325,40 @@ std::optional<Address> AddressReader::address(QStringView text)
     return Address{std::move(*read), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
 }
 
+std::optional<AddressText> AddressReader::readUtf8(std::string_view address)
+{
+    if (!hasScheme(address))
+        return std::nullopt;
+    return readQuicklyUtf8(address);
+}
+
+std::optional<AddressText> AddressReader::urlUtf8(std::string_view text)
+{
+    const std::string_view address = PlaylistTextUtf8::trimmed(text);
+    if (std::optional<AddressText> quick = readUtf8(address))
+        return quick;
+    if (!hasScheme(address))
+        return std::nullopt;
+    return url(PlaylistTextUtf8::toQString(address));
+}
+
+std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, AddressPath &path)
+{
+    const std::string_view address = PlaylistTextUtf8::trimmed(text);
+    if (std::optional<AddressText> quick = readUtf8(address)) {
+        addressPathUtf8(address, path);
+        return quick;
+    }
+    if (!hasScheme(address))
+        return std::nullopt;
+    std::optional<Address> read = this->address(PlaylistTextUtf8::toQString(address));
+    if (!read)
+        return std::nullopt;
+    path.text = std::move(read->path);
+    path.verbatim.reset();
+    return std::move(read->text);
+}
+
 std::optional<QUrl> makeURL(QStringView text)
 {
     return urlOf(AddressReader().url(text));
@@ -227,20 +375,38 @@ const GroupTexts &Maker::group(QStringView groupName)
         return *m_lastGroup;
     auto found = m_groups.find(groupName);
     if (found == m_groups.end()) {
-        m_groupTexts.push_back(GroupTexts{groupName.toString(), PlaylistText::categoryID(groupName)});
-        found = m_groups.emplace(QStringView(m_groupTexts.back().groupTitle), &m_groupTexts.back()).first;
+        const GroupTexts &made = *m_groupTexts.emplace_back(
+            std::make_unique<GroupTexts>(GroupTexts{groupName.toString(), PlaylistText::categoryID(groupName)}));
+        found = m_groups.emplace(QStringView(made.groupTitle), &made).first;
     }
     m_lastGroup = found->second;
     m_lastGroupKey = found->first;
     return *m_lastGroup;
 }
 
+const GroupTexts &Maker::groupUtf8(std::string_view groupName)
+{
+    if (m_lastUtf8Group && m_lastUtf8GroupKey == groupName)
+        return *m_lastUtf8Group;
+    auto found = m_utf8Groups.find(groupName);
+    if (found == m_utf8Groups.end()) {
+        // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
+        const QString title = groupName.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? PlaylistTextUtf8::toQString(groupName)
+                                                                                         : m_texts.text(groupName);
+        const GroupTexts &made = *m_groupTexts.emplace_back(std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title)}));
+        found = m_utf8Groups.emplace(groupName, &made).first;
+    }
+    m_lastUtf8Group = found->second;
+    m_lastUtf8GroupKey = found->first;
+    return *m_lastUtf8Group;
+}
+
 QString Maker::extension(QStringView extension)
 {
     auto found = m_extensionIndex.find(extension);
     if (found == m_extensionIndex.end()) {
-        m_extensions.push_back(extension.toString());
-        found = m_extensionIndex.emplace(QStringView(m_extensions.back()), &m_extensions.back()).first;
+        const QString &made = *m_extensions.emplace_back(std::make_unique<QString>(extension.toString()));
+        found = m_extensionIndex.emplace(QStringView(made), &made).first;
     }
     return *found->second;
 }
@@ -259,6 +425,28 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
     if (!ext.isEmpty())
         item.containerExtension = extension(ext);
     return item;
+}
+
+void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group)
+{
+    item.id = PlaylistText::itemIdentifier(kindWord(kind), m_counter);
+    item.streamID = QString::number(m_counter);
+    item.name = std::move(name);
+    item.kind = kind;
+    item.categoryID = group.categoryID;
+    item.groupTitle = group.groupTitle;
+    item.directURL = std::move(address);
+    // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
+    if (path.verbatim) {
+        const std::string_view ext = pathExtensionUtf8(*path.verbatim);
+        if (!ext.empty() && ext.substr(0, 3) != std::string_view("\xEF\xBB\xBF")) {
+            item.containerExtension = m_texts.text(ext);
+            return;
+        }
+    }
+    const QStringView ext = PlaylistText::pathExtension(path.text);
+    if (!ext.isEmpty())
+        item.containerExtension = extension(ext);
 }
 
 } // namespace PlaylistEntries

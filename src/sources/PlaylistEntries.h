@@ -2,19 +2,31 @@
 
 #include "model/MediaItem.h"
 #include "model/MediaKind.h"
+#include "model/TextPool.h"
 
 #include <QString>
 #include <QStringView>
 #include <QUrl>
 
-#include <deque>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // Building blocks the three list readers share: an address together with its decoded path,
 // and a maker that numbers entries and shares the texts that repeat across a list (group
 // names, category identifiers, extensions) instead of building them once per entry.
 namespace PlaylistEntries {
+
+// The path of an address read from UTF-8, as the kind rules and the extension read it.
+struct AddressPath
+{
+    // Percent-decoded; its storage is reused from one address to the next.
+    QString text;
+    // The same path as it stands in the list's bytes, when it is those bytes unchanged.
+    std::optional<std::string_view> verbatim;
+};
 
 struct Address
 {
@@ -33,6 +45,9 @@ public:
     std::optional<AddressText> url(QStringView text);
     // The same, also handing back the path of the address it made.
     std::optional<Address> address(QStringView text);
+    // The same two from the (valid) UTF-8 text of a list; the address's path is written into `path`.
+    std::optional<AddressText> urlUtf8(std::string_view text);
+    std::optional<AddressText> addressUtf8(std::string_view text, AddressPath &path);
 
 private:
     struct ViewHash
@@ -44,8 +59,11 @@ private:
 
     std::optional<AddressText> read(QStringView address, QString *encodedText);
     std::optional<QUrl> fromKnownOrigin(QStringView address);
+    std::optional<AddressText> readUtf8(std::string_view address);
 
-    std::deque<QString> m_originTexts;
+    // Keys point into these texts' characters, which stay where they are when the list grows. Nothing
+    // is allocated before the first entry: a reader is made for every list, however short.
+    std::vector<QString> m_originTexts;
     std::unordered_map<QStringView, QUrl, ViewHash> m_origins;
 };
 
@@ -70,11 +88,15 @@ public:
 
     // The group name (already trimmed and defaulted by the caller) with its category identifier.
     const GroupTexts &group(QStringView groupName);
+    // The same for a group name in UTF-8 bytes that outlive the maker.
+    const GroupTexts &groupUtf8(std::string_view groupName);
     // The extension text, shared between entries that use the same one.
     QString extension(QStringView extension);
 
     // An entry numbered by the current counter, with its kind, name, address, extension and group.
     MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);
+    // The same, written into an entry that stands where it will stay.
+    void fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group);
 
 private:
     struct ViewHash
@@ -84,11 +106,16 @@ private:
 
     qsizetype m_counter = 0;
     // Keys point into the group titles stored in m_groupTexts, whose elements never move.
-    std::deque<GroupTexts> m_groupTexts;
+    std::vector<std::unique_ptr<GroupTexts>> m_groupTexts;
     std::unordered_map<QStringView, const GroupTexts *, ViewHash> m_groups;
     const GroupTexts *m_lastGroup = nullptr;
     QStringView m_lastGroupKey;
-    std::deque<QString> m_extensions;
+    // The same for groups read from UTF-8; keys point into the list's bytes.
+    std::unordered_map<std::string_view, const GroupTexts *> m_utf8Groups;
+    const GroupTexts *m_lastUtf8Group = nullptr;
+    std::string_view m_lastUtf8GroupKey;
+    TextPool m_texts;
+    std::vector<std::unique_ptr<QString>> m_extensions;
     std::unordered_map<QStringView, const QString *, ViewHash> m_extensionIndex;
 };
 

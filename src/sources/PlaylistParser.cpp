@@ -7,9 +7,11 @@
 #include "sources/M3UParser.h"
 #include "sources/PlaylistEntries.h"
 #include "sources/PlaylistText.h"
+#include "sources/PlaylistTextUtf8.h"
 
 #include <QCollator>
 #include <QHash>
+#include <QStringDecoder>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -31,6 +33,100 @@ PlaylistParseResult runReader(PlaylistFormat format, QStringView text, PlaylistR
         break;
     }
     return M3UParser::parse(text, stats);
+}
+
+// A list's text, given as UTF-16 or as valid UTF-8. The M3U reader reads the UTF-8 as it is; the other
+// readers and the format checks get UTF-16, decoded once and only when one of them asks.
+class ListText
+{
+public:
+    explicit ListText(QStringView text)
+        : m_text(text)
+    {
+    }
+    explicit ListText(QByteArrayView utf8)
+        : m_utf8(utf8)
+        , m_isUtf8(true)
+    {
+    }
+
+    // At most the first `units` UTF-16 units of the text.
+    QStringView head(qsizetype units)
+    {
+        if (!m_isUtf8 || m_decoded)
+            return whole().first(std::min(whole().size(), units));
+        // Every UTF-8 byte gives at least a third of a UTF-16 unit, so three bytes a unit (and a few
+        // for a sequence cut at the end of the slice) are enough.
+        if (m_head.size() < units)
+            m_head = decoded(m_utf8.first(std::min(m_utf8.size(), units * 3 + 4)));
+        return QStringView(m_head).first(std::min(m_head.size(), units));
+    }
+
+    PlaylistParseResult read(PlaylistFormat format, PlaylistReadStats *stats)
+    {
+        if (m_isUtf8 && (format == PlaylistFormat::m3u || format == PlaylistFormat::automatic))
+            return M3UParser::parseUtf8(m_utf8, stats);
+        return runReader(format, whole(), stats);
+    }
+
+private:
+    static QString decoded(QByteArrayView utf8)
+    {
+        // As a list download decodes it: a byte-order mark stays in the text as U+FEFF.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return decoder(utf8);
+    }
+
+    QStringView whole()
+    {
+        if (!m_isUtf8)
+            return m_text;
+        if (!m_decoded) {
+            m_wholeText = decoded(m_utf8);
+            m_decoded = true;
+        }
+        return m_wholeText;
+    }
+
+    QStringView m_text;
+    QByteArrayView m_utf8;
+    bool m_isUtf8 = false;
+    bool m_decoded = false;
+    QString m_head;
+    QString m_wholeText;
+};
+
+PlaylistParseResult readList(ListText &text, PlaylistFormat format, PlaylistReadStats *stats)
+{
+    const PlaylistFormat first = format == PlaylistFormat::automatic ? PlaylistParser::detectFormat(text.head(4096)) : format;
+    PlaylistReadStats firstStats;
+    PlaylistParseResult result = text.read(first, &firstStats);
+    result.detectedFormat = first;
+    if (!result.items.isEmpty()) {
+        if (stats)
+            *stats = firstStats;
+        return result;
+    }
+    for (const PlaylistFormat other : {PlaylistFormat::m3u, PlaylistFormat::json, PlaylistFormat::enigma2}) {
+        if (other == first)
+            continue;
+        PlaylistReadStats otherStats;
+        PlaylistParseResult fallback = text.read(other, &otherStats);
+        if (fallback.items.isEmpty())
+            continue;
+        fallback.detectedFormat = other;
+        fallback.warnings.append(L("El contenido no coincidía con") + u' ' + PlaylistParser::formatName(first) + QStringLiteral("; ")
+                                 + L("se leyó como") + u' ' + PlaylistParser::formatName(other) + u'.');
+        if (stats)
+            *stats = otherStats;
+        return fallback;
+    }
+    if (stats)
+        *stats = firstStats;
+    // An error or login page served as if it were the list says more than "no channel found".
+    if (PlaylistParser::looksLikeWebPage(text.head(1024)))
+        result.warnings.prepend(L("La dirección devolvió una página web, no una lista."));
+    return result;
 }
 
 bool isAsciiDigit(QChar c)
@@ -207,35 +303,16 @@ QString formatName(PlaylistFormat format)
 
 PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadStats *stats)
 {
-    const PlaylistFormat first = format == PlaylistFormat::automatic ? detectFormat(text) : format;
-    PlaylistReadStats firstStats;
-    PlaylistParseResult result = runReader(first, text, &firstStats);
-    result.detectedFormat = first;
-    if (!result.items.isEmpty()) {
-        if (stats)
-            *stats = firstStats;
-        return result;
-    }
-    for (const PlaylistFormat other : {PlaylistFormat::m3u, PlaylistFormat::json, PlaylistFormat::enigma2}) {
-        if (other == first)
-            continue;
-        PlaylistReadStats otherStats;
-        PlaylistParseResult fallback = runReader(other, text, &otherStats);
-        if (fallback.items.isEmpty())
-            continue;
-        fallback.detectedFormat = other;
-        fallback.warnings.append(L("El contenido no coincidía con") + u' ' + formatName(first) + QStringLiteral("; ")
-                                 + L("se leyó como") + u' ' + formatName(other) + u'.');
-        if (stats)
-            *stats = otherStats;
-        return fallback;
-    }
-    if (stats)
-        *stats = firstStats;
-    // An error or login page served as if it were the list says more than "no channel found".
-    if (looksLikeWebPage(text))
-        result.warnings.prepend(L("La dirección devolvió una página web, no una lista."));
-    return result;
+    ListText list(text);
+    return readList(list, format, stats);
+}
+
+PlaylistParseResult parseBytes(QByteArrayView bytes, PlaylistFormat format, PlaylistReadStats *stats)
+{
+    if (!PlaylistTextUtf8::isValid(bytes))
+        return parse(QString::fromLatin1(bytes), format, stats);
+    ListText list(bytes);
+    return readList(list, format, stats);
 }
 
 bool looksLikeWebPage(QStringView text)

@@ -5,6 +5,7 @@
 #include "model/MediaKind.h"
 #include "model/Playlist.h"
 
+#include <QByteArrayView>
 #include <QLatin1StringView>
 #include <QList>
 #include <QString>
@@ -64,6 +65,9 @@ QString formatName(PlaylistFormat format);
 // nothing, the other readers are tried in the order M3U, JSON, Enigma2; the first with entries
 // wins and its result carries a warning naming both formats. Never fails.
 PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadStats *stats = nullptr);
+// The same for the bytes of a list: UTF-8 (a leading byte-order mark is no content), or Latin-1 when
+// they are not UTF-8. An M3U list is read where it lies, without decoding it whole.
+PlaylistParseResult parseBytes(QByteArrayView bytes, PlaylistFormat format, PlaylistReadStats *stats = nullptr);
 
 // Whether the text begins like an HTML page (an error or login page instead of a list).
 bool looksLikeWebPage(QStringView text);

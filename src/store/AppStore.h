@@ -44,6 +44,7 @@ class AppStoreTestAccess;
 class CatalogueCacheWriter;
 class CatalogueLookup;
 class LatestWinsWriter;
+struct PlaylistParseResult;
 
 // The one application store: playlists, settings, catalogues, the user's library and the
 // navigation state, on the main thread. Screens read its properties and call its operations;
@@ -327,6 +328,9 @@ public:
         const QList<MediaCategory> &movieCategories, const QList<MediaItem> &movies, const QList<MediaCategory> &seriesCategories,
         const QList<MediaItem> &series);
     static LoadedCatalog assembleFile(const QString &text, PlaylistFormat format);
+    // The same from a list's bytes (UTF-8, else Latin-1), which an M3U list is read from as they are.
+    static LoadedCatalog assembleFile(const QByteArray &bytes, PlaylistFormat format);
+    static LoadedCatalog assembleParsed(PlaylistParseResult parsed);
     static bool looksLikeRadio(const QString &name, const QString &category);
 
     // The catalogue grid's list, from the selected playlist's catalogue and the filters.

@@ -5,13 +5,13 @@
 #include "foundation/WhenFinished.h"
 #include "sources/PlaylistDownload.h"
 #include "sources/PlaylistParser.h"
+#include "sources/PlaylistTextUtf8.h"
 #include "store/Async.h"
 #include "foundation/SearchText.h"
 
 #include <QFile>
 #include <QPromise>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTimeZone>
 #include <QtConcurrent/qtconcurrenttask.h>
 
@@ -150,27 +150,37 @@ private:
     int m_collected = 0;
 };
 
-// The text of a list file kept in the data folder, or why it cannot be had.
-std::variant<QString, FileReadError> readListFile(const QString &path, const QString &fileName)
+// The bytes of a list file kept in the data folder (UTF-8), or why they cannot be had.
+std::variant<QByteArray, FileReadError> readListFile(const QString &path, const QString &fileName)
 {
     QFile file(path);
     if (!file.exists())
         return FileReadError { FileReadError::Reason::missing, fileName };
     if (!file.open(QIODevice::ReadOnly))
         return FileReadError { FileReadError::Reason::unreadable, fileName };
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return FileReadError { FileReadError::Reason::unreadable, fileName };
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
+    if (!PlaylistTextUtf8::isValid(bytes))
         return FileReadError { FileReadError::Reason::notUTF8, fileName };
-    return text;
+    return bytes;
 }
 
+QFuture<LoadedCatalog> assembleFileInBackground(QByteArray bytes, PlaylistFormat format)
+{
+    return QtConcurrent::task([bytes = std::move(bytes), format] { return AppStore::assembleFile(bytes, format); })
+        .withPriority(TaskPriority::userInitiated)
+        .spawn();
+}
+
+// A downloaded list is read from its UTF-8 form; the UTF-16 text is let go before the entries are made.
 QFuture<LoadedCatalog> assembleFileInBackground(QString text, PlaylistFormat format)
 {
-    return QtConcurrent::task([text = std::move(text), format] { return AppStore::assembleFile(text, format); })
+    return QtConcurrent::task([text = std::move(text), format]() mutable {
+        const QByteArray bytes = text.toUtf8();
+        text = QString();
+        return AppStore::assembleFile(bytes, format);
+    })
         .withPriority(TaskPriority::userInitiated)
         .spawn();
 }
@@ -313,7 +323,7 @@ QFuture<CatalogueLoad> AppStore::loadFile(const Playlist &playlist)
     promise->start();
     const QFuture<CatalogueLoad> result = promise->future();
 
-    const auto assembleThenFinish = [this, promise, format](QString text) {
+    const auto assembleThenFinish = [this, promise, format](auto text) {
         whenFinished(assembleFileInBackground(std::move(text), format), this, [promise](const QFuture<LoadedCatalog> &done) {
             finish(promise, done.resultCount() ? CatalogueLoad::loaded(done.result()) : CatalogueLoad::failed(CatalogueLoad::givenUp()));
         });
@@ -326,21 +336,21 @@ QFuture<CatalogueLoad> AppStore::loadFile(const Playlist &playlist)
         if (!path)
             return finishedLoad(CatalogueLoad::failed(FileReadError { FileReadError::Reason::missing, *playlist.localFileName }));
         const QString fileName = *playlist.localFileName;
-        const QFuture<std::variant<QString, FileReadError>> read
+        const QFuture<std::variant<QByteArray, FileReadError>> read
             = QtConcurrent::task([path = *path, fileName] { return readListFile(path, fileName); })
                   .withPriority(TaskPriority::userInitiated)
                   .spawn();
-        whenFinished(read, this, [promise, assembleThenFinish](const QFuture<std::variant<QString, FileReadError>> &done) {
+        whenFinished(read, this, [promise, assembleThenFinish](const QFuture<std::variant<QByteArray, FileReadError>> &done) {
             if (!done.resultCount()) {
                 finish(promise, CatalogueLoad::failed(CatalogueLoad::givenUp()));
                 return;
             }
-            std::variant<QString, FileReadError> text = done.result();
-            if (const auto *error = std::get_if<FileReadError>(&text)) {
+            std::variant<QByteArray, FileReadError> bytes = done.result();
+            if (const auto *error = std::get_if<FileReadError>(&bytes)) {
                 finish(promise, CatalogueLoad::failed(*error));
                 return;
             }
-            assembleThenFinish(std::move(std::get<QString>(text)));
+            assembleThenFinish(std::move(std::get<QByteArray>(bytes)));
         });
         return result;
     }
@@ -362,17 +372,28 @@ QFuture<CatalogueLoad> AppStore::loadFile(const Playlist &playlist)
 
 LoadedCatalog AppStore::assembleFile(const QString &text, PlaylistFormat format)
 {
-    const PlaylistParseResult parsed = PlaylistParser::parse(text, format);
+    return assembleParsed(PlaylistParser::parse(text, format));
+}
+
+LoadedCatalog AppStore::assembleFile(const QByteArray &bytes, PlaylistFormat format)
+{
+    return assembleParsed(PlaylistParser::parseBytes(bytes, format));
+}
+
+LoadedCatalog AppStore::assembleParsed(PlaylistParseResult parsed)
+{
     LoadedCatalog catalog;
     PlaylistContent &content = catalog.content;
+    for (MediaKind kind : allMediaKinds())
+        content.categoriesByKind.insert(mediaKindRaw(kind), PlaylistParser::categories(parsed.items, kind));
+    // Each entry moves into its kind's list: no second copy of a large list is made.
     for (MediaKind kind : allMediaKinds()) {
         QList<MediaItem> items;
-        for (const MediaItem &item : parsed.items) {
+        for (MediaItem &item : parsed.items) {
             if (item.kind == kind)
-                items.append(item);
+                items.append(std::move(item));
         }
         content.itemsByKind.insert(mediaKindRaw(kind), std::move(items));
-        content.categoriesByKind.insert(mediaKindRaw(kind), PlaylistParser::categories(parsed.items, kind));
     }
     content.rebuildCounts();
     content.updatedAt = assemblyTime();

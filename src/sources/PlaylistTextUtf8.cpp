@@ -1,0 +1,286 @@
+#include "sources/PlaylistTextUtf8.h"
+
+#include "sources/PlaylistText.h"
+
+#include <cstring>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace PlaylistTextUtf8 {
+
+namespace {
+
+inline bool isContinuation(uchar c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+inline bool isAsciiSpace(uchar c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A code point of the text that trimming removes. Only code points of the Basic Multilingual Plane
+// can be: a UTF-16 tool looks at the two halves of any other one apart, and neither is a space.
+inline bool isSpaceAt(const char *p, const char *end, int *length)
+{
+    const uchar c = uchar(*p);
+    if (c < 0x80) {
+        *length = 1;
+        return isAsciiSpace(c);
+    }
+    const char32_t codePoint = decodeAt(p, end, length);
+    return codePoint <= 0xFFFF && QChar::isSpace(codePoint);
+}
+
+} // namespace
+
+bool isValid(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        // Eight ASCII bytes at a time: most of a list is ASCII.
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int continuations = 0;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            continuations = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            continuations = 2;
+            if (c == 0xE0)
+                low = 0xA0; // overlong below
+            else if (c == 0xED)
+                high = 0x9F; // surrogates above
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            continuations = 3;
+            if (c == 0xF0)
+                low = 0x90; // overlong below
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF above
+        } else {
+            return false;
+        }
+        if (end - p <= continuations)
+            return false;
+        if (p[1] < low || p[1] > high)
+            return false;
+        for (int k = 2; k <= continuations; ++k) {
+            if (!isContinuation(p[k]))
+                return false;
+        }
+        p += continuations + 1;
+    }
+    return true;
+}
+
+char32_t decodeAt(const char *p, const char *end, int *length)
+{
+    const auto *u = reinterpret_cast<const uchar *>(p);
+    const qsizetype available = end - p;
+    const uchar c = u[0];
+    if (c < 0xC0 || (c < 0xE0 && available < 2) || (c >= 0xE0 && c < 0xF0 && available < 3) || (c >= 0xF0 && available < 4)) {
+        *length = 1;
+        return c;
+    }
+    if (c < 0xE0) {
+        *length = 2;
+        return (char32_t(c & 0x1F) << 6) | (u[1] & 0x3F);
+    }
+    if (c < 0xF0) {
+        *length = 3;
+        return (char32_t(c & 0x0F) << 12) | (char32_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+    }
+    *length = 4;
+    return (char32_t(c & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) | (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F);
+}
+
+char32_t decodeBefore(const char *begin, const char *end, const char **start)
+{
+    const char *p = end - 1;
+    while (p > begin && end - p < 4 && isContinuation(uchar(*p)))
+        --p;
+    int length = 0;
+    const char32_t codePoint = decodeAt(p, end, &length);
+    if (p + length != end) {
+        *start = end - 1;
+        return uchar(end[-1]);
+    }
+    *start = p;
+    return codePoint;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    int length = 0;
+    while (begin < end && isSpaceAt(begin, end, &length))
+        begin += length;
+    while (end > begin) {
+        const uchar last = uchar(end[-1]);
+        if (last < 0x80) {
+            if (!isAsciiSpace(last))
+                break;
+            --end;
+            continue;
+        }
+        const char *start = nullptr;
+        const char32_t codePoint = decodeBefore(begin, end, &start);
+        if (codePoint > 0xFFFF || !QChar::isSpace(codePoint))
+            break;
+        end = start;
+    }
+    return std::string_view(begin, size_t(end - begin));
+}
+
+std::string_view withoutByteOrderMark(std::string_view text)
+{
+    return text.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+const char *lineEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: this loop touches every byte of a list.
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+qsizetype caselessPrefixLength(std::string_view text, std::string_view asciiLower)
+{
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    for (const char wanted : asciiLower) {
+        if (p == end)
+            return -1;
+        const uchar c = uchar(*p);
+        if (c < 0x80) {
+            if (PlaylistText::folded(c) != char16_t(uchar(wanted)))
+                return -1;
+            ++p;
+            continue;
+        }
+        // A few letters outside ASCII lower-case to an ASCII one ("İ" to "i", the Kelvin sign to "k").
+        int length = 0;
+        const char32_t codePoint = decodeAt(p, end, &length);
+        if (codePoint > 0xFFFF || PlaylistText::folded(char16_t(codePoint)) != char16_t(uchar(wanted)))
+            return -1;
+        p += length;
+    }
+    return p - text.data();
+}
+
+std::optional<qint64> decimalInteger(std::string_view text)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    // Accumulate towards the negative side so that the smallest 64-bit value fits too.
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return -value;
+}
+
+qsizetype countExtinf(std::string_view text)
+{
+    static constexpr std::string_view directive("#EXTINF");
+    qsizetype count = 0;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (end - p >= qsizetype(directive.size())) {
+        const void *hash = std::memchr(p, '#', size_t(end - p));
+        if (!hash)
+            break;
+        p = static_cast<const char *>(hash);
+        if (end - p >= qsizetype(directive.size()) && std::memcmp(p, directive.data(), directive.size()) == 0)
+            ++count;
+        ++p;
+    }
+    return count;
+}
+
+void appendUtf16(QString &out, std::string_view text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(text.size()));
+    char16_t *const first = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *o = first;
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    while (p < end) {
+        const uchar c = uchar(*p);
+        if (c < 0x80) {
+            *o++ = c;
+            ++p;
+            continue;
+        }
+        int length = 0;
+        const char32_t codePoint = decodeAt(p, end, &length);
+        p += length;
+        if (codePoint > 0xFFFF) {
+            *o++ = QChar::highSurrogate(codePoint);
+            *o++ = QChar::lowSurrogate(codePoint);
+        } else {
+            *o++ = char16_t(codePoint);
+        }
+    }
+    out.truncate(start + (o - first));
+}
+
+QString toQString(std::string_view text)
+{
+    if (text.substr(0, 3) != std::string_view("\xEF\xBB\xBF"))
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QString converted;
+    appendUtf16(converted, text);
+    return converted;
+}
+
+} // namespace PlaylistTextUtf8
