@@ -413,10 +413,15 @@ FoldedIndex AppStore::makeFolded(const PlaylistContent &content)
         const auto items = content.itemsByKind.constFind(key);
         if (items == content.itemsByKind.cend() || items->isEmpty())
             continue;
-        QStringList names;
-        names.reserve(items->size());
+        // Folding keeps most names to one byte per character: their UTF-16 length is the room.
+        qsizetype units = 0;
+        for (const MediaItem &item : *items)
+            units += item.name.size() + 1;
+        FoldedNames names;
+        names.reserve(items->size(), units);
         for (const MediaItem &item : *items)
             names.append(SearchText::fold(item.name));
+        names.squeeze();
         index.insert(key, std::move(names));
     }
     return index;

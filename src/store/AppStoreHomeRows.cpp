@@ -69,6 +69,151 @@ QList<MediaItem> withoutBlocked(const QList<MediaItem> &items, const QSet<QStrin
     return kept;
 }
 
+// The entries a home row picks from: a kind's whole list, shared, or the entries of it that
+// parental control leaves, by pointer, in the list's order. No entry is copied.
+class RowSource
+{
+public:
+    explicit RowSource(const QList<MediaItem> &items)
+        : m_items(items)
+    { }
+    RowSource(const QList<MediaItem> &items, const QSet<QString> &blocked)
+        : m_items(items)
+        , m_filtered(!blocked.isEmpty())
+    {
+        if (!m_filtered)
+            return;
+        m_kept.reserve(m_items.size());
+        for (const MediaItem &item : m_items)
+            if (!blocked.contains(item.id))
+                m_kept.append(&item);
+    }
+
+    // Some entries of `items`, which the pointers point into.
+    RowSource(const QList<MediaItem> &items, QList<const MediaItem *> entries)
+        : m_items(items)
+        , m_filtered(true)
+        , m_kept(std::move(entries))
+    { }
+
+    qsizetype size() const { return m_filtered ? m_kept.size() : m_items.size(); }
+    bool isEmpty() const { return size() == 0; }
+    const MediaItem &at(qsizetype position) const { return m_filtered ? *m_kept.at(position) : m_items.at(position); }
+
+private:
+    // Shares the list the pointers point into.
+    const QList<MediaItem> m_items;
+    bool m_filtered = false;
+    QList<const MediaItem *> m_kept;
+};
+
+QList<MediaItem> suggestionsFrom(const RowSource &items, const QHash<QString, int> &likedGenres, const QSet<QString> &excluding, int limit)
+{
+    QList<const MediaItem *> candidates;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const MediaItem &item = items.at(i);
+        if (!excluding.contains(item.id) && item.logo)
+            candidates.append(&item);
+    }
+    if (candidates.isEmpty() || limit < 1)
+        return {};
+
+    const auto rating = [](const MediaItem *item) { return item->rating.value_or(0); };
+    const auto byRating = [&](const MediaItem *a, const MediaItem *b) { return rating(a) > rating(b); };
+    QList<MediaItem> result;
+
+    if (likedGenres.isEmpty()) {
+        QList<const MediaItem *> rated;
+        for (const MediaItem *item : std::as_const(candidates))
+            if (item->rating && *item->rating > 0)
+                rated.append(item);
+        std::stable_sort(rated.begin(), rated.end(), byRating);
+        for (qsizetype i = 0; i < rated.size() && result.size() < limit; ++i)
+            result.append(*rated.at(i));
+        return result;
+    }
+
+    struct Scored
+    {
+        const MediaItem *item;
+        int score;
+    };
+    QList<Scored> scored;
+    for (const MediaItem *item : std::as_const(candidates)) {
+        int score = 0;
+        for (const QString &word : AppStore::splitGenres(item->genre))
+            score += likedGenres.value(word);
+        if (score > 0)
+            scored.append({ item, score });
+    }
+    std::stable_sort(scored.begin(), scored.end(), [&](const Scored &a, const Scored &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        return rating(a.item) > rating(b.item);
+    });
+    QSet<QString> taken;
+    for (qsizetype i = 0; i < scored.size() && result.size() < limit; ++i) {
+        result.append(*scored.at(i).item);
+        taken.insert(scored.at(i).item->id);
+    }
+    if (result.size() >= limit)
+        return result;
+
+    std::stable_sort(candidates.begin(), candidates.end(), byRating);
+    for (const MediaItem *item : std::as_const(candidates)) {
+        if (result.size() >= limit)
+            break;
+        if (taken.contains(item->id))
+            continue;
+        result.append(*item);
+        taken.insert(item->id);
+    }
+    return result;
+}
+
+QList<MediaItem> newestFrom(const RowSource &items, int count)
+{
+    if (count < 1 || items.isEmpty())
+        return {};
+    struct Ranked
+    {
+        double addedAt;
+        qint64 number;
+        const MediaItem *item;
+    };
+    const auto greater = [](const Ranked &a, const Ranked &b) {
+        if (a.addedAt != b.addedAt)
+            return a.addedAt > b.addedAt;
+        return a.number > b.number;
+    };
+    // Only the best `count` are kept while walking, in order, greatest first.
+    QList<Ranked> best;
+    best.reserve(std::min<qsizetype>(count, items.size()));
+    for (qsizetype position = 0; position < items.size(); ++position) {
+        const MediaItem &item = items.at(position);
+        const double addedAt = item.addedAt.value_or(-1);
+        // Most items of a big list lose on their date alone; their number is never read.
+        if (best.size() >= count && addedAt < best.constLast().addedAt)
+            continue;
+        bool numeric = false;
+        const qint64 streamNumber = item.streamID.toLongLong(&numeric);
+        const Ranked ranked { addedAt, numeric ? streamNumber : qint64(position), &item };
+        if (best.size() >= count) {
+            if (!greater(ranked, best.constLast()))
+                continue;
+            best.removeLast();
+        }
+        // After every kept item that is not smaller: equal keys keep the list's order.
+        const auto at = std::upper_bound(best.begin(), best.end(), ranked, greater);
+        best.insert(at, ranked);
+    }
+    QList<MediaItem> result;
+    result.reserve(best.size());
+    for (const Ranked &ranked : std::as_const(best))
+        result.append(*ranked.item);
+    return result;
+}
+
 } // namespace
 
 void AppStore::rebuildLibraries()
@@ -228,13 +373,13 @@ void AppStore::rebuildSeen(const QUuid &playlistID, const CatalogueLookup &looku
     const bool parental = parentalActive();
     const QSet<QString> noBlocked;
     const QSet<QString> &blocked = parental ? m_blockedItemIDs : noBlocked;
-    const QList<MediaItem> series = withoutBlocked(loaded.items(MediaKind::series), blocked);
-    const QList<MediaItem> movies = withoutBlocked(loaded.items(MediaKind::movie), blocked);
+    const RowSource series(loaded.items(MediaKind::series), blocked);
+    const RowSource movies(loaded.items(MediaKind::movie), blocked);
 
-    const QList<MediaItem> suggestedSeries = suggestions(series, genreWeights(seenSeries), excluded, suggestionCount);
-    const QList<MediaItem> suggestedMovies = suggestions(movies, genreWeights(seenMovies), excluded, suggestionCount);
-    const QList<MediaItem> latestSeries = newest(series, newestCount);
-    const QList<MediaItem> latestMovies = newest(movies, newestCount);
+    const QList<MediaItem> suggestedSeries = suggestionsFrom(series, genreWeights(seenSeries), excluded, suggestionCount);
+    const QList<MediaItem> suggestedMovies = suggestionsFrom(movies, genreWeights(seenMovies), excluded, suggestionCount);
+    const QList<MediaItem> latestSeries = newestFrom(series, newestCount);
+    const QList<MediaItem> latestMovies = newestFrom(movies, newestCount);
 
     const int year = QDate::currentDate().year();
     Premieres moviePremieres = premieres(loaded, MediaKind::movie, year);
@@ -297,107 +442,12 @@ QHash<QString, int> AppStore::genreWeights(const QList<MediaItem> &items)
 QList<MediaItem> AppStore::suggestions(
     const QList<MediaItem> &items, const QHash<QString, int> &likedGenres, const QSet<QString> &excluding, int limit)
 {
-    QList<const MediaItem *> candidates;
-    for (const MediaItem &item : items)
-        if (!excluding.contains(item.id) && item.logo)
-            candidates.append(&item);
-    if (candidates.isEmpty() || limit < 1)
-        return {};
-
-    const auto rating = [](const MediaItem *item) { return item->rating.value_or(0); };
-    const auto byRating = [&](const MediaItem *a, const MediaItem *b) { return rating(a) > rating(b); };
-    QList<MediaItem> result;
-
-    if (likedGenres.isEmpty()) {
-        QList<const MediaItem *> rated;
-        for (const MediaItem *item : std::as_const(candidates))
-            if (item->rating && *item->rating > 0)
-                rated.append(item);
-        std::stable_sort(rated.begin(), rated.end(), byRating);
-        for (qsizetype i = 0; i < rated.size() && result.size() < limit; ++i)
-            result.append(*rated.at(i));
-        return result;
-    }
-
-    struct Scored
-    {
-        const MediaItem *item;
-        int score;
-    };
-    QList<Scored> scored;
-    for (const MediaItem *item : std::as_const(candidates)) {
-        int score = 0;
-        for (const QString &word : splitGenres(item->genre))
-            score += likedGenres.value(word);
-        if (score > 0)
-            scored.append({ item, score });
-    }
-    std::stable_sort(scored.begin(), scored.end(), [&](const Scored &a, const Scored &b) {
-        if (a.score != b.score)
-            return a.score > b.score;
-        return rating(a.item) > rating(b.item);
-    });
-    QSet<QString> taken;
-    for (qsizetype i = 0; i < scored.size() && result.size() < limit; ++i) {
-        result.append(*scored.at(i).item);
-        taken.insert(scored.at(i).item->id);
-    }
-    if (result.size() >= limit)
-        return result;
-
-    std::stable_sort(candidates.begin(), candidates.end(), byRating);
-    for (const MediaItem *item : std::as_const(candidates)) {
-        if (result.size() >= limit)
-            break;
-        if (taken.contains(item->id))
-            continue;
-        result.append(*item);
-        taken.insert(item->id);
-    }
-    return result;
+    return suggestionsFrom(RowSource(items), likedGenres, excluding, limit);
 }
 
 QList<MediaItem> AppStore::newest(const QList<MediaItem> &items, int count)
 {
-    if (count < 1 || items.isEmpty())
-        return {};
-    struct Ranked
-    {
-        double addedAt;
-        qint64 number;
-        const MediaItem *item;
-    };
-    const auto greater = [](const Ranked &a, const Ranked &b) {
-        if (a.addedAt != b.addedAt)
-            return a.addedAt > b.addedAt;
-        return a.number > b.number;
-    };
-    // Only the best `count` are kept while walking, in order, greatest first.
-    QList<Ranked> best;
-    best.reserve(std::min<qsizetype>(count, items.size()));
-    for (qsizetype position = 0; position < items.size(); ++position) {
-        const MediaItem &item = items.at(position);
-        const double addedAt = item.addedAt.value_or(-1);
-        // Most items of a big list lose on their date alone; their number is never read.
-        if (best.size() >= count && addedAt < best.constLast().addedAt)
-            continue;
-        bool numeric = false;
-        const qint64 streamNumber = item.streamID.toLongLong(&numeric);
-        const Ranked ranked { addedAt, numeric ? streamNumber : qint64(position), &item };
-        if (best.size() >= count) {
-            if (!greater(ranked, best.constLast()))
-                continue;
-            best.removeLast();
-        }
-        // After every kept item that is not smaller: equal keys keep the list's order.
-        const auto at = std::upper_bound(best.begin(), best.end(), ranked, greater);
-        best.insert(at, ranked);
-    }
-    QList<MediaItem> result;
-    result.reserve(best.size());
-    for (const Ranked &ranked : std::as_const(best))
-        result.append(*ranked.item);
-    return result;
+    return newestFrom(RowSource(items), count);
 }
 
 AppStore::Premieres AppStore::premieres(const PlaylistContent &content, MediaKind kind, int currentYear)
@@ -423,16 +473,17 @@ AppStore::Premieres AppStore::premieres(const PlaylistContent &content, MediaKin
             if (match >= folded.size())
                 continue;
             const MediaCategory &category = categories.at(match);
-            QList<MediaItem> inCategory;
+            // The category's entries by pointer: only the row's few are copied out.
+            QList<const MediaItem *> inCategory;
             QSet<QString> seen;
             for (const MediaItem &item : items) {
                 if (item.categoryID != category.id || seen.contains(item.id))
                     continue;
                 seen.insert(item.id);
-                inCategory.append(item);
+                inCategory.append(&item);
             }
             if (!inCategory.isEmpty())
-                return Premieres { category, newest(inCategory, premiereCount) };
+                return Premieres { category, newestFrom(RowSource(items, std::move(inCategory)), premiereCount) };
         }
     }
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PlaylistContent.h"
+#include "store/FoldedGenres.h"
 
 #include <QList>
 
@@ -15,7 +16,7 @@ struct CatalogueFacts
 {
     // For each kind with items: the items' genre texts trimmed and folded, position for position
     // with the kind's items; an item without a genre has an empty text.
-    QHash<QString, QStringList> foldedGenres;
+    QHash<QString, FoldedGenres> foldedGenres;
     // For each kind with categories: the category names folded, position for position with the
     // kind's categories.
     QHash<QString, QStringList> foldedCategoryNames;

@@ -31,6 +31,8 @@ QList<GlobalSearchHit> searchKind(const Source &source, const QString &queryKey,
     const QStringList words = queryKey.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString laterWord = QLatin1Char(' ') + queryKey;
     const QList<MediaItem> &items = source.items;
+    const FoldedNames &folded = source.foldedNames;
+    const qsizetype prepared = std::min(folded.size(), items.size());
 
     // Positions and scores first: only the hits that are kept are copied out.
     struct Candidate
@@ -51,24 +53,52 @@ QList<GlobalSearchHit> searchKind(const Source &source, const QString &queryKey,
     };
     QList<Candidate> candidates;
     QSet<QString> seen;
-
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    const auto consider = [&](qsizetype i, int score) {
         const MediaItem &item = items.at(i);
-        const QString name = i < source.foldedNames.size() ? source.foldedNames.at(i) : SearchText::fold(item.name);
-        const bool hasEveryWord = std::all_of(words.cbegin(), words.cend(), [&name](const QString &word) { return name.contains(word); });
-        if (!hasEveryWord)
-            continue;
         if (blocked && blocked->contains(item.id))
-            continue;
+            return;
         if (!source.uniqueIDs) {
             const qsizetype before = seen.size();
             seen.insert(item.id);
             if (seen.size() == before)
-                continue;
+                return;
         }
-        const int score = name.startsWith(queryKey) ? 0 : name.contains(laterWord) ? 1 : 2;
         const int length = i < source.nameLengths.size() ? source.nameLengths.at(i) : visibleLength(item.name);
         candidates.append({ i, score, length });
+    };
+
+    // The prepared names: the longest word is looked for in all of them at once, the others only
+    // in the names that hold it.
+    if (prepared > 0) {
+        QList<FoldedNames::Needle> needles;
+        for (const QString &word : words)
+            needles.append(FoldedNames::Needle(word));
+        std::stable_sort(needles.begin(), needles.end(),
+            [](const FoldedNames::Needle &a, const FoldedNames::Needle &b) { return a.text().size() > b.text().size(); });
+        const FoldedNames::Needle whole(queryKey);
+        const FoldedNames::Needle later(laterWord);
+        const auto scoreOf = [&](qsizetype i) { return folded.startsWith(i, whole) ? 0 : folded.contains(i, later) ? 1 : 2; };
+        if (needles.isEmpty()) {
+            for (qsizetype i = 0; i < prepared; ++i)
+                consider(i, scoreOf(i));
+        } else {
+            for (const qsizetype i : folded.positionsContaining(needles.constFirst())) {
+                if (i >= prepared)
+                    break;
+                const bool hasEveryWord = std::all_of(
+                    needles.cbegin() + 1, needles.cend(), [&](const FoldedNames::Needle &needle) { return folded.contains(i, needle); });
+                if (hasEveryWord)
+                    consider(i, scoreOf(i));
+            }
+        }
+    }
+
+    // Names beyond the prepared ones are folded on the spot.
+    for (qsizetype i = prepared; i < items.size(); ++i) {
+        const QString name = SearchText::fold(items.at(i).name);
+        const bool hasEveryWord = std::all_of(words.cbegin(), words.cend(), [&name](const QString &word) { return name.contains(word); });
+        if (hasEveryWord)
+            consider(i, name.startsWith(queryKey) ? 0 : name.contains(laterWord) ? 1 : 2);
     }
 
     const qsizetype kept = std::clamp<qsizetype>(limit, 0, candidates.size());

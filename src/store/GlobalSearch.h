@@ -2,6 +2,7 @@
 
 #include "model/MediaItem.h"
 #include "model/PlaylistContent.h"
+#include "store/FoldedNames.h"
 
 #include <QHash>
 #include <QList>
@@ -43,7 +44,7 @@ inline constexpr int minimumQueryLength = 2;
 struct Source
 {
     QList<MediaItem> items;
-    QStringList foldedNames;
+    FoldedNames foldedNames;
     // True only when the list is known to hold every identifier once.
     bool uniqueIDs = false;
     // The names' lengths (visibleLength), position for position; worked out on the spot where missing.

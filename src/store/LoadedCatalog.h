@@ -2,6 +2,7 @@
 
 #include "model/Playlist.h"
 #include "model/PlaylistContent.h"
+#include "store/FoldedNames.h"
 
 #include <QHash>
 #include <QString>
@@ -9,7 +10,7 @@
 
 // Search index of a catalogue: for each kind with items, the kind's raw word maps to the item
 // names folded for search, position for position with the kind's items.
-using FoldedIndex = QHash<QString, QStringList>;
+using FoldedIndex = QHash<QString, FoldedNames>;
 
 // What the store's loaders return.
 struct LoadedCatalog

@@ -2,6 +2,8 @@
 
 #include "model/MediaItem.h"
 #include "model/PlaylistContent.h"
+#include "store/FoldedGenres.h"
+#include "store/FoldedNames.h"
 
 #include <QHash>
 #include <QList>
@@ -40,8 +42,8 @@ struct VisibleFilter
 struct VisibleSource
 {
     QList<MediaItem> items;
-    QStringList foldedNames;
-    QStringList foldedGenres;
+    FoldedNames foldedNames;
+    FoldedGenres foldedGenres;
     // True only when the list is known to hold every identifier once.
     bool uniqueIDs = false;
 };
