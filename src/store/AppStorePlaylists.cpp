@@ -10,6 +10,7 @@
 #include "store/Async.h"
 #include "store/CatalogueCache.h"
 #include "store/CatalogueCacheWriter.h"
+#include "store/CatalogueLoad.h"
 
 #include <QtConcurrent/qtconcurrenttask.h>
 
@@ -79,7 +80,7 @@ void AppStore::storeContent(const QUuid &playlistID, PlaylistContent content)
     Q_EMIT contentChanged();
 }
 
-void AppStore::buildFoldedIndex(const QUuid &playlistID)
+void AppStore::buildFoldedIndex(const QUuid &playlistID, bool rebuildRows)
 {
     const auto found = m_content.constFind(playlistID);
     if (found == m_content.cend())
@@ -89,13 +90,15 @@ void AppStore::buildFoldedIndex(const QUuid &playlistID)
     const PlaylistContent content = found.value();
     const QFuture<FoldedIndex> built
         = QtConcurrent::task([content] { return makeFolded(content); }).withPriority(TaskPriority::userInitiated).spawn();
-    whenFinished(built, this, [this, playlistID, generation](const QFuture<FoldedIndex> &future) {
+    whenFinished(built, this, [this, playlistID, generation, rebuildRows](const QFuture<FoldedIndex> &future) {
         // Another playlist chosen meanwhile, or this one's catalogue replaced: the index belongs
         // to what is no longer shown.
         if (future.isCanceled() || m_selectedPlaylistID != playlistID || m_contentGeneration.value(playlistID) != generation)
             return;
         m_foldedIndex = future.result();
-        rebuildLibraries();
+        // The rows do not depend on the index; whatever changed them since rebuilt them.
+        if (rebuildRows)
+            rebuildLibraries();
         recomputeVisible();
     });
 }
@@ -108,10 +111,11 @@ void AppStore::bootstrap(const QUuid &playlistID)
     setIsPreparing(true);
     const auto done = [this] { setIsPreparing(--m_preparing > 0); };
     const QString path = CatalogueCache::path(playlistID);
-    const QFuture<std::optional<PlaylistContent>> read
-        = QtConcurrent::task([path] { return CatalogueCache::read(path); }).withPriority(TaskPriority::userInitiated).spawn();
-    whenFinished(read, this, [this, playlistID, done](const QFuture<std::optional<PlaylistContent>> &future) {
-        std::optional<PlaylistContent> cached = future.isCanceled() ? std::nullopt : future.result();
+    // The lookup of the catalogue's items is built with it on the reading thread.
+    const QFuture<std::optional<CachedCatalogue>> read
+        = QtConcurrent::task([path] { return CachedCatalogue::read(path); }).withPriority(TaskPriority::userInitiated).spawn();
+    whenFinished(read, this, [this, playlistID, done](const QFuture<std::optional<CachedCatalogue>> &future) {
+        std::optional<CachedCatalogue> cached = future.isCanceled() ? std::nullopt : future.result();
         // The playlist was removed, or a load stored a newer catalogue while the file was read.
         if (!playlist(playlistID) || m_content.contains(playlistID)) {
             done();
@@ -122,8 +126,11 @@ void AppStore::bootstrap(const QUuid &playlistID)
             refresh(playlistID, false);
             return;
         }
-        storeContent(playlistID, std::move(*cached));
-        buildFoldedIndex(playlistID);
+        storeContent(playlistID, std::move(cached->content));
+        if (m_selectedPlaylistID == playlistID)
+            m_catalogueLookup = std::move(cached->lookup);
+        cached.reset();
+        buildFoldedIndex(playlistID, false);
         rebuildLibraries();
         recomputeVisible();
         done();
