@@ -574,9 +574,8 @@ private:
     bool needsRefresh(const PlaylistContent &content) const;
     void storeContent(const QUuid &playlistID, PlaylistContent content);
     // Builds the playlist's search index off the main thread; it replaces foldedIndex when the
-    // playlist is still selected and its catalogue unchanged, then the visible list is recomputed,
-    // and the library lists and home rows rebuilt unless the caller has just rebuilt them.
-    void buildFoldedIndex(const QUuid &playlistID, bool rebuildRows = true);
+    // playlist is still selected and its catalogue unchanged.
+    void buildFoldedIndex(const QUuid &playlistID);
 
     // Drops a playlist's catalogue in memory with everything loaded with it; a load of it still
     // running is superseded and its result dropped (removal, cache clearing).

@@ -80,7 +80,7 @@ void AppStore::storeContent(const QUuid &playlistID, PlaylistContent content)
     Q_EMIT contentChanged();
 }
 
-void AppStore::buildFoldedIndex(const QUuid &playlistID, bool rebuildRows)
+void AppStore::buildFoldedIndex(const QUuid &playlistID)
 {
     const auto found = m_content.constFind(playlistID);
     if (found == m_content.cend())
@@ -90,15 +90,13 @@ void AppStore::buildFoldedIndex(const QUuid &playlistID, bool rebuildRows)
     const PlaylistContent content = found.value();
     const QFuture<FoldedIndex> built
         = QtConcurrent::task([content] { return makeFolded(content); }).withPriority(TaskPriority::userInitiated).spawn();
-    whenFinished(built, this, [this, playlistID, generation, rebuildRows](const QFuture<FoldedIndex> &future) {
+    whenFinished(built, this, [this, playlistID, generation](const QFuture<FoldedIndex> &future) {
         // Another playlist chosen meanwhile, or this one's catalogue replaced: the index belongs
         // to what is no longer shown.
         if (future.isCanceled() || m_selectedPlaylistID != playlistID || m_contentGeneration.value(playlistID) != generation)
             return;
         m_foldedIndex = future.result();
-        // The rows do not depend on the index; whatever changed them since rebuilt them.
-        if (rebuildRows)
-            rebuildLibraries();
+        rebuildLibraries();
         recomputeVisible();
     });
 }
@@ -130,7 +128,7 @@ void AppStore::bootstrap(const QUuid &playlistID)
         if (m_selectedPlaylistID == playlistID)
             m_catalogueLookup = std::move(cached->lookup);
         cached.reset();
-        buildFoldedIndex(playlistID, false);
+        buildFoldedIndex(playlistID);
         rebuildLibraries();
         recomputeVisible();
         done();

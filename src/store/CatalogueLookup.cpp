@@ -1,6 +1,7 @@
 #include "store/CatalogueLookup.h"
 
 #include <QHashFunctions>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <bit>
@@ -67,6 +68,24 @@ qint64 CatalogueLookup::PositionTable::find(size_t hash, Matches matches) const
 
 // --- The lookup ----------------------------------------------------------------------------------
 
+namespace {
+
+// The hash of `name.toLower()`; a plain ASCII name is lowered on the stack, without a new text.
+size_t lowerCasedHash(const QString &name, size_t seed)
+{
+    QVarLengthArray<char16_t, 128> lowered;
+    lowered.reserve(name.size());
+    for (const QChar ch : name) {
+        const char16_t unit = ch.unicode();
+        if (unit >= 0x80)
+            return qHash(QStringView(name.toLower()), seed);
+        lowered.append(unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit);
+    }
+    return qHash(QStringView(lowered.constData(), lowered.size()), seed);
+}
+
+} // namespace
+
 std::shared_ptr<const CatalogueLookup> CatalogueLookup::build(const PlaylistContent &content)
 {
     auto lookup = std::make_shared<CatalogueLookup>();
@@ -97,9 +116,9 @@ std::shared_ptr<const CatalogueLookup> CatalogueLookup::build(const PlaylistCont
     lookup->m_seriesByName.reserve(series.size(), total);
     position = lookup->m_kindStarts.at(seriesKind);
     for (const MediaItem &item : series) {
-        const QString lowerName = item.name.toLower();
-        lookup->m_seriesByName.place(qHash(QStringView(lowerName), seed), position,
-            [&lookup, &lowerName](quint32 held) { return lookup->at(held).name.toLower() == lowerName; });
+        const QString &name = item.name;
+        lookup->m_seriesByName.place(lowerCasedHash(name, seed), position,
+            [&lookup, &name](quint32 held) { return lookup->at(held).name.toLower() == name.toLower(); });
         ++position;
     }
     return lookup;
