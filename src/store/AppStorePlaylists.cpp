@@ -10,6 +10,7 @@
 #include "store/Async.h"
 #include "store/CatalogueCache.h"
 #include "store/CatalogueCacheWriter.h"
+#include "store/CatalogueLoad.h"
 
 #include <QtConcurrent/qtconcurrenttask.h>
 
@@ -108,10 +109,11 @@ void AppStore::bootstrap(const QUuid &playlistID)
     setIsPreparing(true);
     const auto done = [this] { setIsPreparing(--m_preparing > 0); };
     const QString path = CatalogueCache::path(playlistID);
-    const QFuture<std::optional<PlaylistContent>> read
-        = QtConcurrent::task([path] { return CatalogueCache::read(path); }).withPriority(TaskPriority::userInitiated).spawn();
-    whenFinished(read, this, [this, playlistID, done](const QFuture<std::optional<PlaylistContent>> &future) {
-        std::optional<PlaylistContent> cached = future.isCanceled() ? std::nullopt : future.result();
+    // The lookup of the catalogue's items is built with it on the reading thread.
+    const QFuture<std::optional<CachedCatalogue>> read
+        = QtConcurrent::task([path] { return CachedCatalogue::read(path); }).withPriority(TaskPriority::userInitiated).spawn();
+    whenFinished(read, this, [this, playlistID, done](const QFuture<std::optional<CachedCatalogue>> &future) {
+        std::optional<CachedCatalogue> cached = future.isCanceled() ? std::nullopt : future.result();
         // The playlist was removed, or a load stored a newer catalogue while the file was read.
         if (!playlist(playlistID) || m_content.contains(playlistID)) {
             done();
@@ -122,7 +124,10 @@ void AppStore::bootstrap(const QUuid &playlistID)
             refresh(playlistID, false);
             return;
         }
-        storeContent(playlistID, std::move(*cached));
+        storeContent(playlistID, std::move(cached->content));
+        if (m_selectedPlaylistID == playlistID)
+            m_catalogueLookup = std::move(cached->lookup);
+        cached.reset();
         buildFoldedIndex(playlistID);
         rebuildLibraries();
         recomputeVisible();

@@ -1,6 +1,7 @@
 #include "store/CatalogueLoad.h"
 
 #include "foundation/Localized.h"
+#include "store/CatalogueCache.h"
 
 QString FileReadError::message() const
 {
@@ -34,4 +35,13 @@ CatalogueLoad CatalogueLoad::failed(const XtreamFailure &failure)
 TransportError CatalogueLoad::givenUp()
 {
     return TransportError { QNetworkReply::OperationCanceledError, L("Se cortó la conexión") };
+}
+
+std::optional<CachedCatalogue> CachedCatalogue::read(const QString &path)
+{
+    std::optional<PlaylistContent> content = CatalogueCache::read(path);
+    if (!content)
+        return std::nullopt;
+    std::shared_ptr<const CatalogueLookup> lookup = CatalogueLookup::build(*content);
+    return CachedCatalogue { std::move(*content), std::move(lookup) };
 }

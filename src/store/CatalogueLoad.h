@@ -1,10 +1,12 @@
 #pragma once
 
 #include "sources/XtreamError.h"
+#include "store/CatalogueLookup.h"
 #include "store/LoadedCatalog.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -49,4 +51,15 @@ struct CatalogueLoad
     bool succeeded() const { return catalog.has_value(); }
     // The user's message of the failure; empty after a success.
     QString errorMessage() const { return failure ? catalogueFailureMessage(*failure) : QString(); }
+};
+
+// A catalogue read back from its cache file, with its lookup of items by identifier built beside it
+// on the reading thread, so that the window's thread only has to show it.
+struct CachedCatalogue
+{
+    PlaylistContent content;
+    std::shared_ptr<const CatalogueLookup> lookup;
+
+    // Nothing when the file is missing, unreadable or does not decode. Safe on any thread.
+    static std::optional<CachedCatalogue> read(const QString &path);
 };
