@@ -340,8 +340,9 @@ bool isNull(od::value &value, bool &null)
     return true;
 }
 
-template <typename T, typename Reader> bool readOptional(od::value &value, std::optional<T> &out, Reader reader)
+template <typename Optional, typename Reader> bool readOptional(od::value &value, Optional &out, Reader reader)
 {
+    using T = typename Optional::value_type;
     bool null = false;
     if (!isNull(value, null))
         return false;
