@@ -118,13 +118,6 @@ public:
     {
         return a.has_value() == b.has_value() && (!b || a.m_value == *b);
     }
-    template <typename U>
-        requires(!std::same_as<std::remove_cvref_t<U>, CompactOptional> && !std::same_as<std::remove_cvref_t<U>, std::nullopt_t>
-                    && !std::same_as<std::remove_cvref_t<U>, std::optional<T>> && requires(const T &t, const U &u) { t == u; })
-    friend bool operator==(const CompactOptional &a, const U &b)
-    {
-        return a.has_value() && a.m_value == b;
-    }
 
 private:
     void check() const
@@ -135,6 +128,17 @@ private:
 
     T m_value = Traits::none();
 };
+
+// Comparison with a plain value, as std::optional compares: false when "none". Not a hidden friend, so that
+// the first argument is deduced and types that merely mention the optional (its iterators) never reach the
+// constraint.
+template <typename T, typename Traits, typename U>
+    requires(!std::same_as<std::remove_cvref_t<U>, CompactOptional<T, Traits>> && !std::same_as<std::remove_cvref_t<U>, std::nullopt_t>
+                && !std::same_as<std::remove_cvref_t<U>, std::optional<T>> && requires(const T &t, const U &u) { t == u; })
+bool operator==(const CompactOptional<T, Traits> &a, const U &b)
+{
+    return a.has_value() && *a == b;
+}
 
 // Text: a null QString is "none"; a present empty text is held non-null.
 struct OptionalTextTraits
