@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AddressText.h"
+#include "model/CompactOptional.h"
 #include "model/MediaKind.h"
 
 #include <QJsonObject>
@@ -12,29 +13,33 @@
 // One catalogue entry: a live channel, a radio station, a movie or a series.
 // Identifiers: "live-", "radio-", "movie-" or "series-" followed by the panel's identifier, or by the
 // list reader's counter for list playlists.
+//
+// The optional texts, addresses and decimals hold "none" inside the value (CompactOptional.h): an entry
+// of a million-entry catalogue would otherwise spend a hundred bytes on the flags alone.
 struct MediaItem
 {
     QString id;
     QString streamID;
     QString name;
     MediaKind kind = MediaKind::live;
-    std::optional<AddressText> logo;
-    std::optional<QString> categoryID;
-    std::optional<QString> groupTitle;
-    std::optional<AddressText> directURL;
-    std::optional<QString> containerExtension;
-    std::optional<QString> epgChannelID;
+    OptionalAddress logo;
+    OptionalText categoryID;
+    OptionalText groupTitle;
+    OptionalAddress directURL;
+    OptionalText containerExtension;
+    OptionalText epgChannelID;
+    // Every 64-bit value is a possible number, so none of them can stand for "none".
     std::optional<qint64> number;
-    std::optional<double> rating;
-    std::optional<QString> plot;
-    std::optional<QString> year;
-    std::optional<QString> cast;
-    std::optional<QString> director;
-    std::optional<QString> genre;
-    std::optional<double> durationSeconds;
+    OptionalNumber rating;
+    OptionalText plot;
+    OptionalText year;
+    OptionalText cast;
+    OptionalText director;
+    OptionalText genre;
+    OptionalNumber durationSeconds;
     // Seconds since 1970 as the source counts them.
-    std::optional<double> addedAt;
-    std::optional<AddressText> backdrop;
+    OptionalNumber addedAt;
+    OptionalAddress backdrop;
 
     bool operator==(const MediaItem &) const = default;
 

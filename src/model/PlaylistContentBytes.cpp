@@ -378,22 +378,38 @@ template <typename T> void clear(std::optional<T> &field)
     field.reset();
 }
 
+template <typename T, typename Traits> void clear(CompactOptional<T, Traits> &field)
+{
+    field.reset();
+}
+
 template <typename T> void clear(T &field)
 {
     field = T {};
 }
 
-template <typename T> T &valueOf(std::optional<T> &field)
+// Reads a present value into a field: an optional one holds a value afterwards, also an empty text.
+template <typename T, typename Reader> bool readInto(od::value &value, std::optional<T> &field, Reader &reader)
 {
-    return field.emplace();
+    return reader(value, field.emplace());
 }
 
-template <typename T> T &valueOf(T &field)
+template <typename T, typename Traits, typename Reader>
+bool readInto(od::value &value, CompactOptional<T, Traits> &field, Reader &reader)
 {
-    return field;
+    T read {};
+    if (!reader(value, read))
+        return false;
+    field = std::move(read);
+    return true;
 }
 
-// Reads a field that may be null; `reader` fills the value in place.
+template <typename T, typename Reader> bool readInto(od::value &value, T &field, Reader &reader)
+{
+    return reader(value, field);
+}
+
+// Reads a field that may be null; `reader` fills the value.
 template <typename Field, typename Reader> bool readOptional(od::value &value, Field &out, Reader reader)
 {
     bool null = false;
@@ -403,7 +419,7 @@ template <typename Field, typename Reader> bool readOptional(od::value &value, F
         clear(out);
         return true;
     }
-    return reader(value, valueOf(out));
+    return readInto(value, out, reader);
 }
 
 // A text many entries repeat (a category, a group, an extension, a year, a genre), shared among them.

@@ -9,7 +9,7 @@
 
 namespace {
 
-template <typename T> QVariant optionalValue(const std::optional<T> &value)
+template <typename Optional> QVariant optionalValue(const Optional &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
