@@ -1,8 +1,11 @@
 // Starts the real main window over a data folder holding a cached 1,000,000-entry list playlist
 // and times how long the home screen takes to show its rows, with the memory it then holds.
 //
-//   bench_app_start [--entries N] [--runs R]
+//   bench_app_start [--entries N] [--runs R] [--data DIR]
 //
+// With --data the data folder is DIR, prepared unless it already names a playlist, and kept; with
+// --runs 0 the folder is only prepared (to start a profiler on `NABRIO_DATA_DIR=DIR bench_app_start
+// --child`).
 // The list is the M3U benchmark's generated list, assembled as a load assembles it and written as
 // the playlist's catalogue cache (fresh, so the start does not refresh it), beside "playlists.json"
 // naming it. Each run is a child process of this program started as the application starts
@@ -22,6 +25,7 @@
 #include "store/CatalogueCache.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -80,9 +84,13 @@ QQuickItem *findVisible(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-// Whether some row of the home screen shows cards.
+// Whether some row of the home screen shows cards. The scene is only walked once the store shows
+// a catalogue, so that looking costs the start little.
 bool homeShowsRows(QQuickWindow *window)
 {
+    const AppStore &store = NabrioApp::store();
+    if (!store.currentContent() || store.isPreparing())
+        return false;
     QQuickItem *home = findVisible(window->contentItem(), QStringLiteral("homeView"));
     if (!home)
         return false;
@@ -116,11 +124,12 @@ int runChild(int argc, char **argv)
 
     double homeFromMain = -1;
     double homeFromStart = -1;
+    double homeCpu = -1;
     qint64 homeResident = 0;
     qint64 homePeak = 0;
     bool rowsShown = false;
     QTimer poll;
-    poll.setInterval(5);
+    poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (rowsShown || !homeShowsRows(window))
             return;
@@ -133,6 +142,7 @@ int runChild(int argc, char **argv)
                 return;
             homeFromMain = double(sinceMain.nsecsElapsed()) / 1e6;
             homeFromStart = sinceProcessStart();
+            homeCpu = processMilliseconds();
             homeResident = residentBytes();
             homePeak = peakResidentBytes();
             // Let the background work (search texts, facts, images) settle, then read again.
@@ -154,6 +164,7 @@ int runChild(int argc, char **argv)
     std::printf("  window loaded %7.0f ms after main()\n", windowMs);
     std::printf("  home rows     %7.0f ms after main(), %7.0f ms after the process started   target %.0f ms: %s\n", homeFromMain,
         homeFromStart, homeTargetMs, homeFromStart <= homeTargetMs ? "met" : "MISSED");
+    std::printf("  processor time until then %7.0f ms, every thread\n", homeCpu);
     std::printf("  resident then %7.0f MB, peak %7.0f MB   target under %.0f MB: %s\n", homeResident / 1e6, homePeak / 1e6,
         memoryTargetBytes / 1e6, homePeak < memoryTargetBytes ? "met" : "MISSED");
     std::printf("  settled       %7.0f MB, peak %7.0f MB\n", residentBytes() / 1e6, peakResidentBytes() / 1e6);
@@ -200,26 +211,31 @@ int main(int argc, char **argv)
     if (QByteArrayList { argv, argv + argc }.contains("--child"))
         return runChild(argc, argv);
 
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     int entries = 1'000'000;
     int runs = 3;
+    QString folder = temporary.path();
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments.at(i) == QLatin1String("--entries"))
             entries = arguments.at(++i).toInt();
         else if (arguments.at(i) == QLatin1String("--runs"))
             runs = arguments.at(++i).toInt();
+        else if (arguments.at(i) == QLatin1String("--data"))
+            folder = QDir(arguments.at(++i)).absolutePath();
     }
-    if (entries <= 0 || runs <= 0) {
-        std::fprintf(stderr, "usage: %s [--entries N] [--runs R]\n", argv[0]);
+    if (entries <= 0 || runs < 0) {
+        std::fprintf(stderr, "usage: %s [--entries N] [--runs R] [--data DIR]\n", argv[0]);
         return 2;
     }
-    prepareDataFolder(folder.path(), entries);
+    QDir().mkpath(folder);
+    if (!QFile::exists(QDir(folder).filePath(QStringLiteral("playlists.json"))))
+        prepareDataFolder(folder, entries);
     std::fflush(stdout);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("NABRIO_DATA_DIR"), folder.path());
+    environment.insert(QStringLiteral("NABRIO_DATA_DIR"), folder);
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     int failures = 0;
