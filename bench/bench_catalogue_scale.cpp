@@ -163,8 +163,17 @@ void printTarget(const char *what, double value, double target, const char *unit
 // Starts a real store over the data folder (one playlist, its cache written), waits for its
 // catalogue, search texts and facts, then times the visible lists, the home rows and the global
 // search.
-void measureStore(Steps &steps)
+void measureStore(Steps &steps, const QString &cachePath)
 {
+    // The cache file alone, as the store's start reads it on the pool (then dropped).
+    steps.start();
+    std::optional<PlaylistContent> cached = CatalogueCache::read(cachePath);
+    if (!cached)
+        qFatal("the catalogue cache does not read back");
+    steps.done("cache read alone (held)");
+    cached.reset();
+    steps.rebase();
+
     steps.start();
     AppStore store;
     QElapsedTimer waited;
@@ -295,7 +304,7 @@ int runList(int entries)
     facts = {};
     catalog = {};
     steps.rebase();
-    measureStore(steps);
+    measureStore(steps, CatalogueCache::path(playlist.id));
     return 0;
 }
 
@@ -367,7 +376,7 @@ int runPanel(int entries, const QTemporaryDir &folder)
     facts = {};
     catalog = {};
     steps.rebase();
-    measureStore(steps);
+    measureStore(steps, CatalogueCache::path(playlist.id));
     return 0;
 }
 
