@@ -10,10 +10,12 @@
 //          counts, folded search texts, the search facts
 //   panel: decode the six answers, assemble the catalogue (radio split, categories, counts and
 //          the folded search texts), the search texts again on their own, the search facts
-// then the catalogue is written as the playlist's cache file and a real store starts over the
-// data folder: it reads the cache and builds the search texts and facts in the background;
+// then the catalogue is written as the playlist's cache file, the file is read back alone, and a
+// real store starts over the data folder: it reads the cache and builds the search texts and
+// facts in the background;
 // the visible list of a section and the home rows are rebuilt, and the global search runs a few
-// queries. "B/entry" is the growth of resident memory (after malloc_trim) divided by N.
+// queries. "B/entry" is the growth of resident memory (after malloc_trim) divided by N; "cpu" is
+// the processor time of every thread, the figure to trust when the machine is busy.
 // Targets at 1,000,000 entries: catalogue, categories and search texts together at most 400 B
 // per entry; a global search at most 20 ms.
 
