@@ -4,6 +4,8 @@ FUZZ_DIR ?= build-fuzz
 # Seconds each fuzz target runs for: `make fuzz FUZZ_SECONDS=600`.
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+# Extra options for the build folder's configuration: `make test CMAKE_FLAGS=-DNABRIO_BUILD_BENCH=ON`.
+CMAKE_FLAGS ?=
 
 .PHONY: setup configure build run test lint screenshots bench fuzz clean
 
@@ -11,7 +13,7 @@ setup:
 	@bash scripts/setup
 
 configure: setup
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j$(JOBS)

@@ -10,6 +10,8 @@
 // Times are wall clock for the decode alone, the answer being in memory as the client holds it.
 // Peak memory is the process's high-water mark during the decode, answer included.
 
+#include "CatalogueGenerator.h"
+
 #include "sources/XtreamClient.h"
 #include "sources/XtreamResponses.h"
 
@@ -48,43 +50,6 @@ QByteArray paddedCopy(const QByteArray &bytes)
     QByteArray body;
     body.reserve(bytes.size() + XtreamResponses::parserPadding());
     body.append(bytes);
-    return body;
-}
-
-// Movies as real panels send them: identifiers and numbers now as text, now as numbers,
-// names with accents and symbols, icons with an occasional blank, some empty fields.
-QByteArray generatedMovies(int count)
-{
-    QByteArray body;
-    body.reserve(qsizetype(count) * 256);
-    body.append('[');
-    for (int i = 0; i < count; ++i) {
-        const qint64 id = 100000 + i;
-        if (i)
-            body.append(',');
-        body.append("{\"num\":");
-        body.append(QByteArray::number(i + 1));
-        body.append(",\"name\":\"ES: Pel\xc3\xad"
-                    "cula n\xc2\xba ");
-        body.append(QByteArray::number(i));
-        body.append(i % 10 == 0 ? " (2019) 4K \xe2\x98\x85\"" : " (2021) HD\"");
-        body.append(",\"stream_type\":\"movie\",\"stream_id\":");
-        body.append(i % 2 ? "\"" + QByteArray::number(id) + "\"" : QByteArray::number(id));
-        body.append(",\"stream_icon\":\"http://img.panel.tv/posters/");
-        body.append(QByteArray::number(id));
-        body.append(i % 50 == 0 ? " large.jpg\"" : "_large.jpg\"");
-        body.append(",\"rating\":");
-        body.append(
-            i % 3 ? "\"" + QByteArray::number((i % 90) / 10.0 + 1, 'f', 1) + "\"" : QByteArray::number((i % 90) / 10.0 + 1, 'f', 1));
-        body.append(",\"added\":\"");
-        body.append(QByteArray::number(1700000000 + i));
-        body.append("\",\"category_id\":\"");
-        body.append(QByteArray::number(i % 40 + 1));
-        body.append("\",\"container_extension\":\"");
-        body.append(i % 4 ? "mkv" : "mp4");
-        body.append("\",\"direct_source\":\"\"}");
-    }
-    body.append(']');
     return body;
 }
 
@@ -152,13 +117,13 @@ int main(int argc, char **argv)
         return decodeFile(arguments.at(1), arguments.at(2));
 
     const int count = arguments.size() > 1 ? arguments.at(1).toInt() : 200000;
-    std::printf("get_vod_streams answer of %d movies, %.1f MB\n", count, paddedCopy(generatedMovies(count)).size() / 1e6);
+    std::printf("get_vod_streams answer of %d movies, %.1f MB\n", count, paddedCopy(generatedMoviesAnswer(count)).size() / 1e6);
 
     QList<qint64> times;
     double peak = 0;
     for (int run = 0; run < 3; ++run) {
         // Only the answer, as the client holds it, is in memory when the decode starts.
-        QByteArray body = paddedCopy(generatedMovies(count));
+        QByteArray body = paddedCopy(generatedMoviesAnswer(count));
         resetPeakMemory();
         QElapsedTimer timer;
         timer.start();

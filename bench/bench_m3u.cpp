@@ -5,6 +5,8 @@
 //   bench_m3u FILE [--format F]    reads any list (F: auto, m3u, json, enigma2) and prints
 //   parse_playlist FILE [--format F]   format=… live=N radio=N movie=N series=N skipped=N ms=T
 
+#include "CatalogueGenerator.h"
+
 #include "sources/PlaylistParser.h"
 
 #include <QCoreApplication>
@@ -43,73 +45,6 @@ int readOneList(const QString &path, PlaylistFormat format)
     for (const QString &warning : result.warnings)
         std::printf("warning: %s\n", qPrintable(warning));
     return 0;
-}
-
-// A small deterministic generator, so every run reads the same list.
-struct Random
-{
-    quint64 state = 0x9E3779B97F4A7C15ull;
-    quint32 next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return quint32(state >> 33);
-    }
-    quint32 below(quint32 bound) { return next() % bound; }
-};
-
-// Writes a list of `entries` entries in the shape of a large provider's M3U: tvg attributes,
-// group titles with separators, Spanish names with accents, a few very long addresses, and a
-// mix of live channels, radio stations, films and episodes.
-void writeList(const QString &path, int entries)
-{
-    static const char *const groups[] = {
-        "España | Deportes", "España | Noticias", "Películas de acción", "Películas | Estrenos 2024", "Series españolas",
-        "Series | Temporadas completas", "Radio FM", "Radios de México", "Infantil", "Documentales", "Música", "Cine clásico",
-        "Latinoamérica / Argentina", "Latinoamérica / Colombia", "Novelas turcas", "Anime en español", "Deportes | Fútbol",
-        "Deportes | Baloncesto", "Canales 24/7", "Cataluña", "Andalucía", "Galicia", "País Vasco", "Reino Unido | UK",
-    };
-    static const char *const names[] = {
-        "La 1 HD", "Telecinco", "Antena 3 FHD", "Cuatro", "laSexta", "Canal Sur Andalucía", "TV3 Catalunya", "Teledeporte",
-        "Cadena SER", "Los 40 Principales", "Radio Nacional de España", "Cine de Barrio", "El Señor de los Anillos",
-        "La Casa de Papel", "Élite", "Aquí no hay quien viva", "Documentales de Naturaleza", "Fútbol en directo",
-        "Dibujos animados", "Noticias 24 horas",
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(path));
-    Random random;
-    const QByteArray longToken = QByteArray(2100, 'a');
-    QByteArray chunk;
-    chunk.reserve(1 << 22);
-    chunk.append("#EXTM3U x-tvg-url=\"https://guia.example.com/epg.xml.gz\"\n");
-    for (int i = 1; i <= entries; ++i) {
-        const char *group = groups[random.below(std::size(groups))];
-        const char *name = names[random.below(std::size(names))];
-        const quint32 shape = random.below(100);
-        QByteArray title = QByteArray(name) + ' ' + QByteArray::number(i);
-        QByteArray address;
-        if (shape < 60) {
-            address = "http://proveedor.example.com:8080/live/usuario/contraseña/" + QByteArray::number(i) + ".ts";
-        } else if (shape < 75) {
-            address = "http://proveedor.example.com:8080/movie/usuario/contraseña/" + QByteArray::number(i) + ".mkv";
-        } else if (shape < 90) {
-            title += " S0" + QByteArray::number(1 + random.below(9)) + "E0" + QByteArray::number(1 + random.below(9));
-            address = "http://proveedor.example.com:8080/series/usuario/contraseña/" + QByteArray::number(i) + ".mp4";
-        } else if (shape < 98) {
-            address = "https://radio.example.com/stream/" + QByteArray::number(i) + "/live.mp3";
-        } else {
-            address = "https://cdn.example.com/hls/" + QByteArray::number(i) + "/index.m3u8?token=" + longToken;
-        }
-        chunk.append("#EXTINF:-1 tvg-id=\"canal").append(QByteArray::number(i)).append(".es\" tvg-name=\"").append(title);
-        chunk.append("\" tvg-logo=\"https://logos.example.com/es/canal_").append(QByteArray::number(i));
-        chunk.append("_logo.png\" tvg-chno=\"").append(QByteArray::number(i)).append("\" group-title=\"").append(group);
-        chunk.append("\",").append(title).append('\n').append(address).append('\n');
-        if (chunk.size() > (1 << 22) - 8192) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
 }
 
 // Processor time of this thread in milliseconds, kernel time (page faults) included. On a busy
@@ -168,7 +103,7 @@ int runGenerated()
     QTemporaryDir folder;
     for (const int entries : {100'000, 1'000'000}) {
         const QString path = folder.filePath(QStringLiteral("list-%1.m3u").arg(entries));
-        writeList(path, entries);
+        writeGeneratedList(path, entries);
         const qint64 bytes = QFile(path).size();
         Timing best;
         for (int run = 0; run < 3; ++run) {

@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+// Declared before the data table below first uses the type.
+Q_DECLARE_METATYPE(PeekAnswer)
+
 using State = DownloadRecord::State;
 
 class TestDownloadProblems : public QObject
@@ -298,8 +301,6 @@ private Q_SLOTS:
         QCOMPARE(fixture.engine().logText(quiet), QStringLiteral("movie-1\nServidor: panel.example:8080\n"));
     }
 };
-
-Q_DECLARE_METATYPE(PeekAnswer)
 
 QTEST_GUILESS_MAIN(TestDownloadProblems)
 #include "tst_downloadproblems.moc"
