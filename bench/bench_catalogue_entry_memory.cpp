@@ -7,6 +7,8 @@
 // years, genres, dates). Each catalogue is written as cache bytes, the bytes are read back, and
 // the resident memory the read catalogue holds is divided by the number of entries.
 
+#include "ProcessMeasures.h"
+
 #include "model/PlaylistContent.h"
 
 #include <QDateTime>
@@ -21,16 +23,6 @@
 #include <string>
 
 namespace {
-
-double residentBytes()
-{
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * 4096.0;
-}
 
 PlaylistContent listCatalogue(int count)
 {
@@ -98,12 +90,12 @@ void measure(const char *shape, const PlaylistContent &generated, int count)
 {
     QByteArray bytes = generated.toJsonBytes();
     bytes.reserve(bytes.size() + 64);
-    const double before = residentBytes();
+    const double before = double(residentBytes());
     QElapsedTimer clock;
     clock.start();
     std::optional<PlaylistContent> read = PlaylistContent::fromJsonBytes(bytes);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    const double after = residentBytes();
+    const double after = double(residentBytes());
     std::printf("%-6s %7d entries   cache %6.1f MB   read %7.1f ms   %6.0f bytes per entry\n", shape, count, double(bytes.size()) / 1e6,
         ms, (after - before) / count);
     if (!read)

@@ -7,6 +7,8 @@
 //
 // Run it on one core (`taskset -c 2 bench_catalogue_lookup`) for steady figures.
 
+#include "ProcessMeasures.h"
+
 #include "store/CatalogueLookup.h"
 
 #include <QCoreApplication>
@@ -18,17 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The resident bytes of this process, after handing freed memory back.
-double residentBytes()
-{
-    malloc_trim(0);
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
-}
 
 PlaylistContent catalogue(int count)
 {
@@ -66,12 +57,12 @@ int main(int argc, char **argv)
         probes.append(mediaKindRaw(kind) + QLatin1Char('-') + QString::number(100000 + i * 7 + (i % 2 ? 0 : 3)));
     }
 
-    const double before = residentBytes();
+    const double before = double(residentBytes());
     QElapsedTimer timer;
     timer.start();
     std::shared_ptr<const CatalogueLookup> lookup = CatalogueLookup::build(content);
     const double buildMs = double(timer.nsecsElapsed()) / 1e6;
-    const double held = residentBytes() - before;
+    const double held = double(residentBytes()) - before;
 
     timer.restart();
     qsizetype found = 0;

@@ -50,8 +50,12 @@ std::optional<QJsonValue> read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    return parse(file.readAll());
+}
+
+std::optional<QJsonValue> parse(const QByteArray &bytes)
+{
     QJsonParseError error{};
-    const QByteArray bytes = file.readAll();
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;

@@ -19,6 +19,8 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // Reads a JSON file; nothing when the file is missing or not JSON.
 std::optional<QJsonValue> read(const QString &path);
+// The array or object a file's bytes hold; nothing when they are not JSON.
+std::optional<QJsonValue> parse(const QByteArray &bytes);
 
 // Deletes the file or folder at the path; errors are ignored.
 void remove(const QString &path);

@@ -95,30 +95,7 @@ char32_t codePointAt(QStringView text, qsizetype index)
 
 std::optional<qint64> decimalInteger(QStringView text)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == u'+' || text[0] == u'-')) {
-        negative = text[0] == u'-';
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    // Accumulate towards the negative side so that the smallest 64-bit value fits too.
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        const int digit = c - u'0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (negative)
-        return value;
-    if (value == std::numeric_limits<qint64>::min())
-        return std::nullopt;
-    return -value;
+    return decimalIntegerOf(text);
 }
 
 std::optional<QString> percentDecoded(QStringView text)

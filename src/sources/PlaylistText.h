@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <optional>
 
 // Small text tools shared by the playlist readers. They work on views of the list's text so
@@ -105,6 +106,47 @@ char32_t codePointAt(QStringView text, qsizetype index);
 
 // A decimal whole number: an optional sign and digits, nothing else, within 64 bits.
 std::optional<qint64> decimalInteger(QStringView text);
+
+inline char32_t characterCode(QChar c)
+{
+    return c.unicode();
+}
+
+inline char32_t characterCode(char c)
+{
+    return uchar(c);
+}
+
+// The same over UTF-16 or UTF-8 text.
+template <typename Text> std::optional<qint64> decimalIntegerOf(const Text &text)
+{
+    const auto code = [&text](qsizetype i) { return characterCode(text[size_t(i)]); };
+    const qsizetype size = qsizetype(text.size());
+    qsizetype i = 0;
+    bool negative = false;
+    if (size > 0 && (code(0) == U'+' || code(0) == U'-')) {
+        negative = code(0) == U'-';
+        i = 1;
+    }
+    if (i == size)
+        return std::nullopt;
+    // Accumulate towards the negative side so that the smallest 64-bit value fits too.
+    qint64 value = 0;
+    for (; i < size; ++i) {
+        const char32_t c = code(i);
+        if (c < U'0' || c > U'9')
+            return std::nullopt;
+        const int digit = int(c - U'0');
+        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return -value;
+}
 
 // Percent-decoding that fails, as a strict decoder does, on a "%" not followed by two hex
 // digits or on bytes that are not UTF-8.

@@ -202,30 +202,7 @@ qsizetype caselessPrefixLength(std::string_view text, std::string_view asciiLowe
 
 std::optional<qint64> decimalInteger(std::string_view text)
 {
-    size_t i = 0;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    // Accumulate towards the negative side so that the smallest 64-bit value fits too.
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        const int digit = c - '0';
-        if (value < (std::numeric_limits<qint64>::min() + digit) / 10)
-            return std::nullopt;
-        value = value * 10 - digit;
-    }
-    if (negative)
-        return value;
-    if (value == std::numeric_limits<qint64>::min())
-        return std::nullopt;
-    return -value;
+    return PlaylistText::decimalIntegerOf(text);
 }
 
 qsizetype countExtinf(std::string_view text)

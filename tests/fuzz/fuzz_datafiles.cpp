@@ -18,20 +18,6 @@ namespace {
 
 using FuzzChecks::require;
 
-// What the data folder's reader makes of a file's bytes: an array or an object, or nothing.
-std::optional<QJsonValue> json(const QByteArray &bytes)
-{
-    QJsonParseError error {};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return std::nullopt;
-    if (document.isArray())
-        return QJsonValue(document.array());
-    if (document.isObject())
-        return QJsonValue(document.object());
-    return std::nullopt;
-}
-
 // QUrl tells some texts of one address apart that it writes alike ("#a#b" and "#a%23b"); an entry
 // is compared in the form its file holds.
 QUrl asWritten(const QUrl &url)
@@ -61,7 +47,7 @@ template <typename Value, typename Decode, typename Encode> void roundTrip(const
         return;
     read = asWritten(*read);
     const QByteArray written = JSONStore::encode(encode(*read));
-    const std::optional<QJsonValue> writtenJson = json(written);
+    const std::optional<QJsonValue> writtenJson = JSONStore::parse(written);
     require(writtenJson.has_value());
     const std::optional<Value> again = decode(*writtenJson);
     require(again.has_value() && *again == *read);
@@ -72,7 +58,7 @@ template <typename Value, typename Decode, typename Encode> void roundTrip(const
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<QJsonValue> value = json(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const std::optional<QJsonValue> value = JSONStore::parse(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!value)
         return 0;
     roundTrip<QList<Playlist>>(
@@ -85,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A playlist file read once more after writing never needs new identifiers.
     if (const auto playlists = Playlist::listFromJson(*value)) {
         bool idGenerated = true;
-        const auto again = json(JSONStore::encode(Playlist::listToJson(*playlists)));
+        const auto again = JSONStore::parse(JSONStore::encode(Playlist::listToJson(*playlists)));
         require(again && Playlist::listFromJson(*again, &idGenerated) && !idGenerated);
     }
     return 0;

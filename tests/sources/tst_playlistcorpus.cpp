@@ -3,7 +3,6 @@
 #include "sources/M3UParser.h"
 #include "sources/PlaylistParser.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -41,16 +40,6 @@ QStringList addressLines(const QString &text)
     return lines;
 }
 
-QStringList listFiles(const QString &folder, const QStringList &nameFilters)
-{
-    QStringList files;
-    QDirIterator it(corpusPath(folder), nameFilters, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
-}
-
 const QStringList m3uFilters = {u"*.m3u"_s, u"*.m3u8"_s, u"*.m3u.excerpt"_s};
 
 } // namespace
@@ -69,9 +58,9 @@ private Q_SLOTS:
     void readsEveryRealList_data()
     {
         QTest::addColumn<QString>("path");
-        QStringList files = listFiles(u"m3u"_s, m3uFilters);
-        files += listFiles(u"enigma2"_s, {});
-        files += listFiles(u"json-playlists"_s, {});
+        QStringList files = corpusFiles(u"m3u"_s, m3uFilters);
+        files += corpusFiles(u"enigma2"_s, {});
+        files += corpusFiles(u"json-playlists"_s, {});
         QVERIFY(files.size() > 140);
         for (const QString &file : files)
             QTest::newRow(qPrintable(file.section(u'/', -2))) << file;
@@ -92,7 +81,7 @@ private Q_SLOTS:
     void accountsForEveryAddressLine_data()
     {
         QTest::addColumn<QString>("path");
-        for (const QString &file : listFiles(u"m3u"_s, m3uFilters))
+        for (const QString &file : corpusFiles(u"m3u"_s, m3uFilters))
             QTest::newRow(qPrintable(file.section(u'/', -2))) << file;
     }
     void accountsForEveryAddressLine()

@@ -7,7 +7,6 @@
 #include "store/AppStore.h"
 
 #include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTest>
@@ -38,16 +37,6 @@ QString readListText(const QString &path)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-QStringList listFiles(const QString &folder, const QStringList &nameFilters)
-{
-    QStringList files;
-    QDirIterator it(corpusPath(folder), nameFilters, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(it.next());
-    files.sort();
-    return files;
 }
 
 PlaylistContent listCatalogue(const QString &path)
@@ -236,8 +225,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QByteArray>("digest");
 
-        const QStringList lists = listFiles(u"m3u"_s, { u"*.m3u"_s, u"*.m3u8"_s, u"*.m3u.excerpt"_s }) + listFiles(u"enigma2"_s, {})
-            + listFiles(u"json-playlists"_s, {});
+        const QStringList lists = corpusFiles(u"m3u"_s, { u"*.m3u"_s, u"*.m3u8"_s, u"*.m3u.excerpt"_s }) + corpusFiles(u"enigma2"_s, {})
+            + corpusFiles(u"json-playlists"_s, {});
         QVERIFY(lists.size() > 140);
         QHash<QString, QByteArray> expected = expectedDigests();
         for (const QString &path : lists) {

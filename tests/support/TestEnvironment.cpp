@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 TestDataFolder::TestDataFolder()
 {
@@ -14,4 +15,14 @@ QString corpusPath(const QString &relative)
 #else
     return QDir::cleanPath(QStringLiteral("../shared/corpus/") + relative);
 #endif
+}
+
+QStringList corpusFiles(const QString &folder, const QStringList &nameFilters)
+{
+    QStringList files;
+    QDirIterator it(corpusPath(folder), nameFilters, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
 }
