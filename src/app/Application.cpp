@@ -23,8 +23,11 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSvgRenderer>
+#include <QThreadPool>
 #include <QTranslator>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,9 @@ private:
     QHash<QObject *, bool> m_followed;
 };
 
+// The catalogue tasks the store may run at once: a cache read, then the search index and the facts.
+constexpr int catalogueTasksAtOnce = 3;
+
 // Guarded: a test that deletes the store it gave leaves no dangling pointer behind.
 QPointer<AppStore> givenStore;
 
@@ -127,6 +133,11 @@ void configureApplication()
         defaults.setValue(QStringLiteral("NSInitialToolTipDelay"), 250);
     Platform::setServices(std::make_shared<DesktopPlatform>());
     QGuiApplication::setWindowIcon(applicationIcon());
+    // The raster paint engine splits a large fill over the global thread pool and waits for it, and the
+    // store's catalogue work (reading the cache, then the search index beside the facts) runs there
+    // for seconds on a big catalogue: with room for that work and more, drawing never waits on it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), catalogueTasksAtOnce + 1));
 }
 
 AppStore &store()
@@ -204,7 +215,14 @@ QQuickWindow *loadMainWindow(QQmlApplicationEngine &engine)
     const auto roots = engine.rootObjects();
     if (roots.isEmpty())
         return nullptr;
-    return qobject_cast<QQuickWindow *>(roots.constFirst());
+    auto *window = qobject_cast<QQuickWindow *>(roots.constFirst());
+    if (window) {
+        // Work the first screen does not need waits for the window's next frame.
+        AppStore *shown = &store();
+        QObject::connect(window, &QQuickWindow::frameSwapped, shown, &AppStore::windowFrameShown, Qt::QueuedConnection);
+        shown->followWindowFrames();
+    }
+    return window;
 }
 
 } // namespace NabrioApp

@@ -9,6 +9,7 @@
 
 #include <simdjson.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -276,11 +277,49 @@ template <typename Record> void writeLists(Writer &writer, const QHash<QString, 
 
 // ---- Reading with simdjson On-Demand, field by field in any order. ----
 
+// The pages of a file mapped for one read, handed back to the system once the reading has passed them: the file
+// stays mapped, and a page read again (a shared text's first bytes) comes back from the file as it was.
+class MappedPages
+{
+public:
+    MappedPages(const char *begin, size_t size)
+        : m_released(pageStart(begin))
+        , m_end(begin + size)
+    { }
+
+    // Everything before `reached`, in whole pages.
+    void releaseBefore(const char *reached)
+    {
+        if (reached > m_end)
+            reached = m_end;
+        const char *const upTo = pageStart(reached);
+        if (upTo <= m_released)
+            return;
+        madvise(const_cast<char *>(m_released), size_t(upTo - m_released), MADV_DONTNEED);
+        m_released = upTo;
+    }
+
+private:
+    static const char *pageStart(const char *at)
+    {
+        static const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        return reinterpret_cast<const char *>(reinterpret_cast<uintptr_t>(at) & ~(page - 1));
+    }
+
+    const char *m_released;
+    const char *const m_end;
+};
+
 // What one read shares: repeated short texts, and the kind words looked up without converting them.
 struct ReadContext
 {
     TextPool texts;
+    // The mapped file's pages, when the bytes are a mapped file.
+    MappedPages *pages = nullptr;
 };
+
+// Entries read between two hand-backs of the pages read: about a megabyte of a catalogue cache.
+constexpr size_t entriesPerRelease = 2048;
 
 // A string's UTF-8 text: in place when it holds no escape, otherwise unescaped into the parser's buffer.
 // Either way the view lives as long as the document, which is what TextPool asks of its keys.
@@ -645,10 +684,13 @@ template <typename Record> bool readLists(od::value &value, QHash<QString, QList
         QList<Record> &records = lists[fromUtf8(key)];
         records.clear(); // a repeated kind: the last list counts
         records.reserve(qsizetype(count));
+        size_t entries = 0;
         for (auto element : array) {
             od::value entry;
             if (std::move(element).get(entry))
                 return false;
+            if (context.pages && ++entries % entriesPerRelease == 0)
+                context.pages->releaseBefore(entry.raw_json_token().data());
             if (!read(entry, records.emplace_back(), context))
                 return false;
         }
@@ -672,7 +714,7 @@ bool readCounts(od::value &value, QHash<QString, qint64> &counts)
     return true;
 }
 
-std::optional<PlaylistContent> readPadded(const simdjson::padded_string_view &padded)
+std::optional<PlaylistContent> readPadded(const simdjson::padded_string_view &padded, MappedPages *pages = nullptr)
 {
     od::parser parser;
     od::document document;
@@ -684,6 +726,7 @@ std::optional<PlaylistContent> readPadded(const simdjson::padded_string_view &pa
 
     PlaylistContent content;
     ReadContext context;
+    context.pages = pages;
     unsigned seen = 0;
     for (auto result : top) {
         od::field field;
@@ -783,8 +826,10 @@ std::optional<PlaylistContent> readFile(const QString &path)
         if (region != MAP_FAILED) {
             const bool mapped = mmap(region, size_t(size), PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, file.handle(), 0) != MAP_FAILED;
             std::optional<PlaylistContent> content;
-            if (mapped)
-                content = readPadded(simdjson::padded_string_view(static_cast<const char *>(region), size_t(size), length));
+            if (mapped) {
+                MappedPages pages(static_cast<const char *>(region), size_t(size));
+                content = readPadded(simdjson::padded_string_view(static_cast<const char *>(region), size_t(size), length), &pages);
+            }
             munmap(region, length);
             if (mapped)
                 return content;

@@ -203,7 +203,12 @@ void AppStore::playlistChanged()
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, id] { buildFoldedIndex(id); }, Qt::QueuedConnection);
+        this,
+        [this, id] {
+            buildFoldedIndex(id);
+            rebuildLibraries();
+        },
+        Qt::QueuedConnection);
     if (needsRefresh(cached.value()))
         QMetaObject::invokeMethod(
             this, [this, id] { refresh(id, false); }, Qt::QueuedConnection);

@@ -359,6 +359,12 @@ public:
     GlobalSearchResult globalSearch(const QString &query, int limit) const;
     // The library lists and home rows of the selected playlist.
     void rebuildLibraries();
+    // The main window tells the store of each frame it has shown. From then on, the work that the
+    // first screen of a catalogue read at start does not need (its search index and facts) waits for
+    // the window's next frame, so that it does not compete with drawing the first rows; a window that
+    // shows no frame holds it back for at most a second.
+    void followWindowFrames();
+    void windowFrameShown();
     // Empties every player slot.
     void closeAllSlots();
     // Parental control is on, has a PIN and was not opened for this run.
@@ -580,6 +586,8 @@ private:
     // Builds the playlist's search index off the main thread; it replaces foldedIndex when the
     // playlist is still selected and its catalogue unchanged.
     void buildFoldedIndex(const QUuid &playlistID);
+    // Runs `work` once the window has shown its next frame, or at once when no window reports frames.
+    void afterNextFrame(std::function<void()> work);
 
     // Drops a playlist's catalogue in memory with everything loaded with it; a load of it still
     // running is superseded and its result dropped (removal, cache clearing).
@@ -605,6 +613,20 @@ private:
     // After entries were taken out of the history: announce, rebuild the rows, write, refresh the grid.
     void historyEdited();
     MediaItem historyItem(const RecentEntry &entry);
+    // The "Continuar viendo" cards of the playlist's history, newest first, one per title.
+    QList<MediaItem> continueWatchingCards(const QUuid &playlistID, const CatalogueLookup &lookup);
+    // After a progress report that only moved a title within the history: the rows that follow the
+    // history's order are put in the order a whole rebuild gives. False when more than the order
+    // changed, and the whole rebuild is needed.
+    bool reorderContinueWatching();
+    struct SeenRows
+    {
+        QList<MediaItem> series;
+        QList<MediaItem> movies;
+        // The titles the suggestions leave out: the watched ones and those of the history.
+        QSet<QString> excluded;
+    };
+    SeenRows seenRows(const QUuid &playlistID, const CatalogueLookup &lookup) const;
     void rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded);
     // What was worked out once for the selected playlist's catalogue (AppStoreVisible.cpp).
     const CatalogueFacts *currentFacts() const;
@@ -702,6 +724,9 @@ private:
     std::unique_ptr<LatestWinsWriter> m_libraryWriter;
     // The selected catalogue's items by identifier, kept while that catalogue stays the same.
     std::shared_ptr<const CatalogueLookup> m_catalogueLookup;
+    // Work waiting for the window's next frame, and whether a window reports its frames.
+    QList<std::function<void()>> m_afterNextFrame;
+    bool m_followsWindowFrames = false;
 
     // Raised whenever a playlist's catalogue in memory is replaced or dropped, so that work
     // started on an older catalogue (a search index) is recognised as stale when it finishes.

@@ -127,15 +127,15 @@ private:
 
     void assemble()
     {
-        const QFuture<LoadedCatalog> assembled = QtConcurrent::task([self = shared_from_this()] {
-            return AppStore::assembleXtream(self->m_liveCategories.result().value(), self->m_live.result().value(),
-                self->m_movieCategories.result().value(), self->m_movies.result().value(), self->m_seriesCategories.result().value(),
-                self->m_series.result().value());
+        const QFuture<CatalogueLoad> assembled = QtConcurrent::task([self = shared_from_this()] {
+            return CatalogueLoad::loadedWithLookup(AppStore::assembleXtream(self->m_liveCategories.result().value(),
+                self->m_live.result().value(), self->m_movieCategories.result().value(), self->m_movies.result().value(),
+                self->m_seriesCategories.result().value(), self->m_series.result().value()));
         })
                                                      .withPriority(TaskPriority::userInitiated)
                                                      .spawn();
-        whenFinished(assembled, m_context, [promise = m_promise](const QFuture<LoadedCatalog> &done) {
-            finish(promise, done.resultCount() ? CatalogueLoad::loaded(done.result()) : CatalogueLoad::failed(CatalogueLoad::givenUp()));
+        whenFinished(assembled, m_context, [promise = m_promise](const QFuture<CatalogueLoad> &done) {
+            finish(promise, done.resultCount() ? done.result() : CatalogueLoad::failed(CatalogueLoad::givenUp()));
         });
     }
 
@@ -166,20 +166,21 @@ std::variant<QByteArray, FileReadError> readListFile(const QString &path, const 
     return bytes;
 }
 
-QFuture<LoadedCatalog> assembleFileInBackground(QByteArray bytes, PlaylistFormat format)
+// The lookup of the catalogue's items is built with it, on the same thread.
+QFuture<CatalogueLoad> assembleFileInBackground(QByteArray bytes, PlaylistFormat format)
 {
-    return QtConcurrent::task([bytes = std::move(bytes), format] { return AppStore::assembleFile(bytes, format); })
+    return QtConcurrent::task([bytes = std::move(bytes), format] { return CatalogueLoad::loadedWithLookup(AppStore::assembleFile(bytes, format)); })
         .withPriority(TaskPriority::userInitiated)
         .spawn();
 }
 
 // A downloaded list is read from its UTF-8 form; the UTF-16 text is let go before the entries are made.
-QFuture<LoadedCatalog> assembleFileInBackground(QString text, PlaylistFormat format)
+QFuture<CatalogueLoad> assembleFileInBackground(QString text, PlaylistFormat format)
 {
     return QtConcurrent::task([text = std::move(text), format]() mutable {
         const QByteArray bytes = text.toUtf8();
         text = QString();
-        return AppStore::assembleFile(bytes, format);
+        return CatalogueLoad::loadedWithLookup(AppStore::assembleFile(bytes, format));
     })
         .withPriority(TaskPriority::userInitiated)
         .spawn();
@@ -324,8 +325,8 @@ QFuture<CatalogueLoad> AppStore::loadFile(const Playlist &playlist)
     const QFuture<CatalogueLoad> result = promise->future();
 
     const auto assembleThenFinish = [this, promise, format](auto text) {
-        whenFinished(assembleFileInBackground(std::move(text), format), this, [promise](const QFuture<LoadedCatalog> &done) {
-            finish(promise, done.resultCount() ? CatalogueLoad::loaded(done.result()) : CatalogueLoad::failed(CatalogueLoad::givenUp()));
+        whenFinished(assembleFileInBackground(std::move(text), format), this, [promise](const QFuture<CatalogueLoad> &done) {
+            finish(promise, done.resultCount() ? done.result() : CatalogueLoad::failed(CatalogueLoad::givenUp()));
         });
     };
 

@@ -247,6 +247,15 @@ void AppStore::rebuildLibraries()
     m_favoriteList->setItems(resolved(favoriteKeys, prefix, *lookup));
     m_watchLaterList->setItems(resolved(m_watchLater, prefix, *lookup));
 
+    m_recentList->setItems(continueWatchingCards(playlistID, *lookup));
+
+    // Parental control's block set has to be current before the rows that leave blocked titles out.
+    rebuildBlocked();
+    rebuildSeen(playlistID, *lookup, loaded);
+}
+
+QList<MediaItem> AppStore::continueWatchingCards(const QUuid &playlistID, const CatalogueLookup &lookup)
+{
     QList<const RecentEntry *> history;
     for (const RecentEntry &entry : m_recents)
         if (entry.playlistID == playlistID)
@@ -259,12 +268,12 @@ void AppStore::rebuildLibraries()
     QList<MediaItem> cards;
     QSet<QString> produced;
     for (const RecentEntry *entry : std::as_const(history)) {
-        const MediaItem *series = entry->seriesItemID ? lookup->item(*entry->seriesItemID) : nullptr;
+        const MediaItem *series = entry->seriesItemID ? lookup.item(*entry->seriesItemID) : nullptr;
         std::optional<qint64> season = entry->seasonNumber;
         std::optional<qint64> episode = entry->episodeNumber;
         if (!series) {
             if (const std::optional<EpisodeTitle> parsed = parseEpisodeTitle(entry->title)) {
-                series = lookup->seriesNamed(parsed->name.toLower());
+                series = lookup.seriesNamed(parsed->name.toLower());
                 season = season.value_or(parsed->season);
                 episode = episode.value_or(parsed->episode);
             }
@@ -282,7 +291,7 @@ void AppStore::rebuildLibraries()
             if (!parts.isEmpty())
                 card.groupTitle = parts.join(QStringLiteral(" \u00B7 "));
         } else {
-            const MediaItem *known = lookup->item(entry->itemID);
+            const MediaItem *known = lookup.item(entry->itemID);
             card = known ? *known : historyItem(*entry);
             if (remaining)
                 card.groupTitle = remaining;
@@ -292,11 +301,35 @@ void AppStore::rebuildLibraries()
         produced.insert(card.id);
         cards.append(std::move(card));
     }
-    m_recentList->setItems(cards);
+    return cards;
+}
 
-    // Parental control's block set has to be current before the rows that leave blocked titles out.
-    rebuildBlocked();
-    rebuildSeen(playlistID, *lookup, loaded);
+bool AppStore::reorderContinueWatching()
+{
+    const auto found = m_selectedPlaylistID ? m_content.constFind(*m_selectedPlaylistID) : m_content.cend();
+    // Without a catalogue the rows wait for it, and the catalogue's arrival rebuilds them.
+    if (found == m_content.cend())
+        return true;
+    if (!m_catalogueLookup || !m_catalogueLookup->describes(found.value()))
+        return false;
+    const std::shared_ptr<const CatalogueLookup> lookup = m_catalogueLookup;
+    const QUuid playlistID = *m_selectedPlaylistID;
+    QList<MediaItem> cards = continueWatchingCards(playlistID, *lookup);
+    // Other cards than before change what the other rows leave out: those need the whole rebuild.
+    const auto idsOf = [](const QList<MediaItem> &items) {
+        QSet<QString> ids;
+        for (const MediaItem &item : items)
+            ids.insert(item.id);
+        return ids;
+    };
+    if (idsOf(cards) != idsOf(m_recentList->items()))
+        return false;
+    m_recentList->setItems(std::move(cards));
+    // The seen lists take history's order among titles of the same name; the other rows only its set of titles.
+    SeenRows seen = seenRows(playlistID, *lookup);
+    m_seenSeriesList->setItems(std::move(seen.series));
+    m_seenMoviesList->setItems(std::move(seen.movies));
+    return true;
 }
 
 MediaItem AppStore::historyItem(const RecentEntry &entry)
@@ -334,39 +367,46 @@ MediaItem AppStore::historyItem(const RecentEntry &entry)
     return item;
 }
 
-void AppStore::rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded)
+AppStore::SeenRows AppStore::seenRows(const QUuid &playlistID, const CatalogueLookup &lookup) const
 {
     const QString prefix = LibraryKey::prefix(playlistID);
-    QList<MediaItem> seenSeries;
-    QList<MediaItem> seenMovies;
-    QSet<QString> excluded;
+    SeenRows seen;
     QSet<QString> seenSeriesIDs;
     for (const QString &key : std::as_const(m_watched)) {
         if (!key.startsWith(prefix))
             continue;
         const QString itemID = key.mid(prefix.size());
-        excluded.insert(itemID);
+        seen.excluded.insert(itemID);
         const MediaItem *item = lookup.item(itemID);
         if (!item)
             continue;
         if (item->kind == MediaKind::movie) {
-            seenMovies.append(*item);
+            seen.movies.append(*item);
         } else if (item->kind == MediaKind::series) {
-            seenSeries.append(*item);
+            seen.series.append(*item);
             seenSeriesIDs.insert(item->id);
         }
     }
     for (const MediaItem &card : m_recentList->items()) {
-        excluded.insert(card.id);
+        seen.excluded.insert(card.id);
         if (card.kind != MediaKind::series || seenSeriesIDs.contains(card.id))
             continue;
         if (const MediaItem *series = lookup.item(card.id)) {
-            seenSeries.append(*series);
+            seen.series.append(*series);
             seenSeriesIDs.insert(series->id);
         }
     }
-    sortByName(seenSeries);
-    sortByName(seenMovies);
+    sortByName(seen.series);
+    sortByName(seen.movies);
+    return seen;
+}
+
+void AppStore::rebuildSeen(const QUuid &playlistID, const CatalogueLookup &lookup, const PlaylistContent &loaded)
+{
+    SeenRows seen = seenRows(playlistID, lookup);
+    const QList<MediaItem> &seenSeries = seen.series;
+    const QList<MediaItem> &seenMovies = seen.movies;
+    const QSet<QString> &excluded = seen.excluded;
 
     // A home screen must not offer a child what parental control hides: blocked titles leave the
     // candidates before the rows are cut to their length, so that the rows stay full.

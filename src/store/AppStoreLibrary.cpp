@@ -212,7 +212,7 @@ void AppStore::recordProgress(const PlaybackRequest &request, double position, d
         m_recents.resize(historyCap);
     Q_EMIT recentsChanged();
 
-    if (!known || m_recents.size() != lengthBefore)
+    if (!known || m_recents.size() != lengthBefore || !reorderContinueWatching())
         rebuildLibraries();
     persistRecents();
 }

@@ -12,9 +12,11 @@
 #include "store/CatalogueCacheWriter.h"
 #include "store/CatalogueLoad.h"
 
+#include <QTimer>
 #include <QtConcurrent/qtconcurrenttask.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -95,10 +97,33 @@ void AppStore::buildFoldedIndex(const QUuid &playlistID)
         // to what is no longer shown.
         if (future.isCanceled() || m_selectedPlaylistID != playlistID || m_contentGeneration.value(playlistID) != generation)
             return;
+        // The rows do not depend on the index: whoever stored or chose the catalogue rebuilt them.
         m_foldedIndex = future.result();
-        rebuildLibraries();
         recomputeVisible();
     });
+}
+
+void AppStore::followWindowFrames()
+{
+    m_followsWindowFrames = true;
+}
+
+void AppStore::windowFrameShown()
+{
+    const QList<std::function<void()>> waiting = std::exchange(m_afterNextFrame, {});
+    for (const std::function<void()> &work : waiting)
+        work();
+}
+
+void AppStore::afterNextFrame(std::function<void()> work)
+{
+    if (!m_followsWindowFrames) {
+        work();
+        return;
+    }
+    m_afterNextFrame.append(std::move(work));
+    // A hidden or minimised window draws nothing: the work does not wait for it for long.
+    QTimer::singleShot(1000, this, [this] { windowFrameShown(); });
 }
 
 void AppStore::bootstrap(const QUuid &playlistID)
@@ -128,7 +153,11 @@ void AppStore::bootstrap(const QUuid &playlistID)
         if (m_selectedPlaylistID == playlistID)
             m_catalogueLookup = std::move(cached->lookup);
         cached.reset();
-        buildFoldedIndex(playlistID);
+        // The search index and the facts serve searching and browsing: the first rows are drawn first.
+        afterNextFrame([this, playlistID] {
+            if (m_selectedPlaylistID == playlistID)
+                buildFoldedIndex(playlistID);
+        });
         rebuildLibraries();
         recomputeVisible();
         done();
@@ -196,6 +225,9 @@ QFuture<void> AppStore::startLoad(const Playlist &target)
         m_detectedFormats.insert(playlistID, catalog.format);
         Q_EMIT detectedFormatsChanged();
         if (m_selectedPlaylistID == playlistID) {
+            // Built on the loading thread beside the catalogue; the rebuild below makes one only if it is missing.
+            if (result.lookup)
+                m_catalogueLookup = std::move(result.lookup);
             m_foldedIndex = std::move(catalog.folded);
             buildCatalogueFacts(playlistID);
             rebuildLibraries();

@@ -32,6 +32,14 @@ CatalogueLoad CatalogueLoad::failed(const XtreamFailure &failure)
     return failed(std::get<TransportError>(failure));
 }
 
+CatalogueLoad CatalogueLoad::loadedWithLookup(LoadedCatalog catalog)
+{
+    CatalogueLoad load = loaded(std::move(catalog));
+    // Built over the lists the load holds: moving the load keeps them, so the lookup still describes them.
+    load.lookup = CatalogueLookup::build(load.catalog->content);
+    return load;
+}
+
 TransportError CatalogueLoad::givenUp()
 {
     return TransportError { QNetworkReply::OperationCanceledError, L("Se cortó la conexión") };

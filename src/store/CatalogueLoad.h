@@ -38,9 +38,13 @@ struct CatalogueLoad
 {
     std::optional<LoadedCatalog> catalog;
     std::optional<CatalogueFailure> failure;
+    // The catalogue's lookup of items by identifier, when the loading thread built it beside it.
+    std::shared_ptr<const CatalogueLookup> lookup;
 
-    static CatalogueLoad loaded(LoadedCatalog catalog) { return { std::move(catalog), std::nullopt }; }
-    static CatalogueLoad failed(CatalogueFailure failure) { return { std::nullopt, std::move(failure) }; }
+    static CatalogueLoad loaded(LoadedCatalog catalog) { return { std::move(catalog), std::nullopt, nullptr }; }
+    // The catalogue with its lookup built on the calling thread, so that the window's thread only shows it.
+    static CatalogueLoad loadedWithLookup(LoadedCatalog catalog);
+    static CatalogueLoad failed(CatalogueFailure failure) { return { std::nullopt, std::move(failure), nullptr }; }
     static CatalogueLoad failed(const XtreamError &error) { return failed(CatalogueFailure(error)); }
     static CatalogueLoad failed(const TransportError &error) { return failed(CatalogueFailure(error)); }
     static CatalogueLoad failed(const FileReadError &error) { return failed(CatalogueFailure(error)); }

@@ -72,6 +72,8 @@ public:
         Q_EMIT store.loadingPlaylistIDsChanged();
     }
     static bool needsRefresh(const AppStore &store, const PlaylistContent &content) { return store.needsRefresh(content); }
+    // Work the store holds back until the window's next frame.
+    static qsizetype waitingForFrame(const AppStore &store) { return store.m_afterNextFrame.size(); }
 };
 
 // Runs the event loop (and so a local test server) until the future finishes; nothing when it
