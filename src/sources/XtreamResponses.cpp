@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -317,14 +318,30 @@ Status statusOf(simdjson::error_code error)
     return error == simdjson::INCORRECT_TYPE ? Status::notObject : Status::broken;
 }
 
+// The first '"' or '\\' from `at` on, looked for eight bytes at a time. A text's closing quote is always there
+// to be found, and the parser's padding lets a look run up to seven bytes past the last text of the answer.
+const char *quoteOrEscape(const char *at)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    for (;; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        const quint64 quotes = word ^ (ones * '"');
+        const quint64 escapes = word ^ (ones * '\\');
+        // A byte of zero in either marks a match; the lowest one found is exact.
+        const quint64 found = (((quotes - ones) & ~quotes) | ((escapes - ones) & ~escapes)) & highs;
+        if (found)
+            return at + (std::countr_zero(found) >> 3);
+    }
+}
+
 // The key as written, read in place; only a key with an escape is unescaped into the parser's buffer.
 std::string_view keyOf(od::field &field, simdjson::error_code &error)
 {
     error = simdjson::SUCCESS;
     const char *start = field.key().raw();
-    const char *end = start;
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char *end = quoteOrEscape(start);
     if (*end == '"')
         return std::string_view(start, size_t(end - start));
     std::string_view key;
