@@ -6,6 +6,7 @@
 #include "foundation/TextFunctions.h"
 #include "model/Hashing.h"
 #include "model/SharedTail.h"
+#include "sources/LongListReserve.h"
 #include "sources/XtreamResponses.h"
 
 #include <QCoreApplication>
@@ -148,7 +149,7 @@ QList<MediaItem> liveStreams(QByteArray body)
             item.number = raw.number;
             result.append(std::move(item));
         },
-        [&](qsizetype count) { result.reserve(count); });
+        [&](qsizetype count) { reserveLongList(result, count); });
     return read ? result : QList<MediaItem>();
 }
 
@@ -176,7 +177,7 @@ QList<MediaItem> movies(QByteArray body)
             item.addedAt = raw.added;
             result.append(std::move(item));
         },
-        [&](qsizetype count) { result.reserve(count); });
+        [&](qsizetype count) { reserveLongList(result, count); });
     return read ? result : QList<MediaItem>();
 }
 
@@ -206,7 +207,7 @@ QList<MediaItem> series(QByteArray body)
             item.backdrop = std::move(raw.backdrop);
             result.append(std::move(item));
         },
-        [&](qsizetype count) { result.reserve(count); });
+        [&](qsizetype count) { reserveLongList(result, count); });
     return read ? result : QList<MediaItem>();
 }
 

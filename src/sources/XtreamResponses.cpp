@@ -1,7 +1,7 @@
 #include "sources/XtreamResponses.h"
 
 #include "foundation/Localized.h"
-#include "model/TextPool.h"
+#include "sources/AnswerTextPool.h"
 
 #include <QDate>
 #include <QTime>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,7 +35,6 @@ struct LooseValue
     Kind kind = Kind::absent;
     bool boolean = false;
     std::string_view text; // a string's unescaped text, or a number's token
-    bool inPlace = false; // the text lies in the answer itself, not in the parser's buffer
     std::vector<std::string_view> strings; // an array's elements, when all of them are strings
     bool onlyStrings = false;
 };
@@ -171,11 +171,10 @@ std::optional<QString> looseString(const LooseValue &value)
     }
 }
 
-// looseString, sharing texts sent as JSON strings. Only texts read in place are shared: the answer outlives
-// the reading, the parser's buffer is reused from one piece of the answer to the next.
-std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
+// looseString, sharing texts sent as JSON strings among the records of the answer.
+std::optional<QString> looseSharedString(const LooseValue &value, AnswerTextPool &interner)
 {
-    if (value.kind == LooseValue::Kind::string && value.inPlace)
+    if (value.kind == LooseValue::Kind::string)
         return interner.text(value.text);
     return looseString(value);
 }
@@ -319,14 +318,30 @@ Status statusOf(simdjson::error_code error)
     return error == simdjson::INCORRECT_TYPE ? Status::notObject : Status::broken;
 }
 
+// The first '"' or '\\' from `at` on, looked for eight bytes at a time. A text's closing quote is always there
+// to be found, and the parser's padding lets a look run up to seven bytes past the last text of the answer.
+const char *quoteOrEscape(const char *at)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    for (;; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        const quint64 quotes = word ^ (ones * '"');
+        const quint64 escapes = word ^ (ones * '\\');
+        // A byte of zero in either marks a match; the lowest one found is exact.
+        const quint64 found = (((quotes - ones) & ~quotes) | ((escapes - ones) & ~escapes)) & highs;
+        if (found)
+            return at + (std::countr_zero(found) >> 3);
+    }
+}
+
 // The key as written, read in place; only a key with an escape is unescaped into the parser's buffer.
 std::string_view keyOf(od::field &field, simdjson::error_code &error)
 {
     error = simdjson::SUCCESS;
     const char *start = field.key().raw();
-    const char *end = start;
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char *end = quoteOrEscape(start);
     if (*end == '"')
         return std::string_view(start, size_t(end - start));
     std::string_view key;
@@ -335,13 +350,11 @@ std::string_view keyOf(od::field &field, simdjson::error_code &error)
 }
 
 // A string's text read in place when it holds no escape; otherwise unescaped into the parser's buffer.
-simdjson::error_code stringOf(od::value &value, std::string_view &text, bool *inPlace = nullptr)
+simdjson::error_code stringOf(od::value &value, std::string_view &text)
 {
     const std::string_view token = trimmedToken(value.raw_json_token());
     if (token.size() >= 2 && token.back() == '"' && token.find('\\') == std::string_view::npos) {
         text = token.substr(1, token.size() - 2);
-        if (inPlace)
-            *inPlace = true;
         return simdjson::SUCCESS;
     }
     return value.get_string().get(text);
@@ -368,7 +381,7 @@ simdjson::error_code capture(od::value value, LooseValue &out)
     }
     case od::json_type::string:
         out.kind = LooseValue::Kind::string;
-        return stringOf(value, out.text, &out.inPlace);
+        return stringOf(value, out.text);
     case od::json_type::array: {
         out.kind = LooseValue::Kind::array;
         out.onlyStrings = true;
@@ -531,7 +544,7 @@ Status readCategory(od::value value, RawCategory &out)
 
 constexpr std::array<std::string_view, 6> liveKeys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num" };
 
-Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
+Status readLiveStream(od::value value, RawLiveStream &out, AnswerTextPool &interner)
 {
     std::array<LooseValue, liveKeys.size()> f;
     const Status status = walkObject(value, liveKeys, f);
@@ -549,7 +562,7 @@ Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
 constexpr std::array<std::string_view, 12> vodKeys = { "stream_id", "name", "added", "stream_icon", "category_id", "container_extension",
     "num", "rating", "plot", "genre", "year", "releaseDate" };
 
-Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
+Status readVODStream(od::value value, RawVODStream &out, AnswerTextPool &interner)
 {
     std::array<LooseValue, vodKeys.size()> f;
     const Status status = walkObject(value, vodKeys, f);
@@ -574,7 +587,7 @@ Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
 constexpr std::array<std::string_view, 14> seriesKeys = { "series_id", "last_modified", "backdrop_path", "name", "cover", "plot", "cast",
     "director", "genre", "rating", "category_id", "num", "year", "releaseDate" };
 
-Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner)
+Status readSeriesEntry(od::value value, RawSeries &out, AnswerTextPool &interner)
 {
     std::array<LooseValue, seriesKeys.size()> f;
     const Status status = walkObject(value, seriesKeys, f);
@@ -930,33 +943,38 @@ qsizetype pieceEnd(const char *data, qsizetype size, qsizetype from, qsizetype p
     return -1;
 }
 
+enum class PiecesRead { whole, ok, failed, badlyEncoded };
+
 // A long list answer read a piece at a time, so the parser indexes about a megabyte at once instead of the whole
 // answer: four bytes of index per JSON token would otherwise take as much memory as the answer itself. Each piece
 // is read as a list of its own, its first comma standing in for "[" and the comma after it for "]" while it is read.
 // A first walk counts the records and proves every cut to lie between two records (a cut inside a text leaves an
-// unclosed text, one inside a nested value leaves brackets open); nothing is visited before it succeeds. Nothing
-// means the answer could not be cut so: it is then read whole, with the same result.
+// unclosed text, one inside a nested value leaves brackets open); nothing is visited before it succeeds. It also
+// checks the encoding, piece by piece, as the parser of the whole answer would: `badlyEncoded` asks for the faulty
+// bytes to be replaced first. `whole` means the answer could not be cut so: it is then read whole, with the same
+// result.
 template <typename Record, typename Reader>
-std::optional<bool> readListInPieces(QByteArray &body, qsizetype start, Reader &reader, const std::function<void(Record &&)> &visit,
-    const std::function<void(qsizetype)> &expect, const std::function<void()> &pieceDone)
+PiecesRead readListInPieces(QByteArray &body, qsizetype start, Reader &reader, const std::function<void(Record &&)> &visit,
+    const std::function<void(qsizetype)> &expect)
 {
     const qsizetype size = body.size();
     const qsizetype piece = std::max<qsizetype>(listPieceBytes.load(), 1);
     if (size - start < 2 * piece)
-        return std::nullopt;
+        return PiecesRead::whole;
     char *const data = body.data();
     while (start < size && isBlank(data[start]))
         ++start;
     if (start >= size || data[start] != '[')
-        return std::nullopt;
+        return PiecesRead::whole;
     std::vector<qsizetype> cuts;
     for (qsizetype from = start, cut; (cut = pieceEnd(data, size, from, piece)) >= 0; from = cut)
         cuts.push_back(cut);
     if (cuts.empty())
-        return std::nullopt;
+        return PiecesRead::whole;
 
     const qsizetype capacity = size + XtreamResponses::parserPadding();
     od::parser parser;
+    bool badlyEncoded = false;
     // Runs `work` over piece k as a list of its own and puts the commas back.
     const auto inPiece = [&](size_t k, auto &&work) {
         const qsizetype begin = k == 0 ? start : cuts[k - 1];
@@ -967,8 +985,11 @@ std::optional<bool> readListInPieces(QByteArray &body, qsizetype start, Reader &
         od::document document;
         od::array array;
         Status status = Status::broken;
-        if (!parser.iterate(simdjson::padded_string_view(data + begin, size_t(end - begin), size_t(capacity - begin))).get(document)
-            && !document.get_array().get(array))
+        const simdjson::error_code error
+            = parser.iterate(simdjson::padded_string_view(data + begin, size_t(end - begin), size_t(capacity - begin))).get(document);
+        if (error == simdjson::UTF8_ERROR)
+            badlyEncoded = true;
+        else if (!error && !document.get_array().get(array))
             status = work(document, array);
         if (k > 0)
             data[begin] = ',';
@@ -986,8 +1007,10 @@ std::optional<bool> readListInPieces(QByteArray &body, qsizetype start, Reader &
             count += qsizetype(elements);
             return Status::ok;
         });
+        if (badlyEncoded)
+            return PiecesRead::badlyEncoded;
         if (counted != Status::ok)
-            return std::nullopt;
+            return PiecesRead::whole;
     }
     if (expect)
         expect(count);
@@ -1002,37 +1025,34 @@ std::optional<bool> readListInPieces(QByteArray &body, qsizetype start, Reader &
             return document.current_location().error() == simdjson::OUT_OF_BOUNDS ? Status::ok : Status::broken;
         });
         if (read != Status::ok)
-            return false;
+            return PiecesRead::failed;
         if (k == cuts.size())
             break;
-        // The answer is consumed as it is read: the pages wholly before the next piece go back to the system, and
-        // with them whatever the reader kept pointing there.
-        if (pieceDone)
-            pieceDone();
+        // The answer is consumed as it is read: the pages wholly before the next piece go back to the system.
         const uintptr_t next = reinterpret_cast<uintptr_t>(data + cuts[k]) & ~(page - 1);
         if (next > released) {
             madvise(reinterpret_cast<void *>(released), next - released, MADV_DONTNEED);
             released = next;
         }
     }
-    return true;
+    return PiecesRead::ok;
 }
 
-// `pieceDone` runs after each piece of a long answer but the last, once the bytes read so far may be gone.
 template <typename Record, typename Reader>
-bool readList(QByteArray &body, Reader &&reader, const std::function<void(Record &&)> &visit, const std::function<void(qsizetype)> &expect,
-    const std::function<void()> &pieceDone = {})
+bool readList(QByteArray &body, Reader &&reader, const std::function<void(Record &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     if (body.size() >= 2 * listPieceBytes.load()) {
         body.reserve(body.size() + XtreamResponses::parserPadding());
-        // Checked once for the whole answer, as the parser would have checked it; a faulty byte is replaced.
-        if (!simdjson::validate_utf8(body.constData(), size_t(body.size()))) {
+        const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        PiecesRead read = readListInPieces<Record>(body, skipped, reader, visit, expect);
+        if (read == PiecesRead::badlyEncoded) {
+            // A faulty byte is replaced, as for an answer read whole; nothing was visited yet.
             body = QString::fromUtf8(body).toUtf8();
             body.reserve(body.size() + XtreamResponses::parserPadding());
+            read = readListInPieces<Record>(body, body.startsWith("\xEF\xBB\xBF") ? 3 : 0, reader, visit, expect);
         }
-        const qsizetype skipped = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-        if (const std::optional<bool> read = readListInPieces<Record>(body, skipped, reader, visit, expect, pieceDone))
-            return *read;
+        if (read == PiecesRead::ok || read == PiecesRead::failed)
+            return read == PiecesRead::ok;
     }
     return readDocument(body, [&](od::value value) {
         od::array array;
@@ -1091,23 +1111,20 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner; // one per piece: the texts it looks up by go with the piece
-    return readList<RawLiveStream>(
-        body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
+    AnswerTextPool interner;
+    return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner; // one per piece: the texts it looks up by go with the piece
-    return readList<RawVODStream>(
-        body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
+    AnswerTextPool interner;
+    return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    TextPool interner; // one per piece: the texts it looks up by go with the piece
-    return readList<RawSeries>(
-        body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect, [&] { interner = TextPool(); });
+    AnswerTextPool interner;
+    return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
 }
 
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body)

@@ -140,6 +140,22 @@ private Q_SLOTS:
         QCOMPARE(whole.records.at(4).genre->constData(), whole.records.at(44).genre->constData());
     }
 
+    void sharedTextsAreOneTextFromFirstPieceToLast()
+    {
+        // The repeated texts of a long answer take one block each, whether a record lies in the first piece or
+        // the last, and whether the panel wrote them with escapes.
+        const QByteArray body
+            = movies(50, [](int i) { return i % 2 ? QByteArray(",\"genre\":\"Dra\\u006da\"") : QByteArray(",\"genre\":\"Acci\u00f3n\""); });
+        const ListRead<RawVODStream> read = readMovies(body, 16);
+        QVERIFY(read.ok);
+        QVERIFY(read == readMovies(body, wholeAnswer));
+        QCOMPARE(read.records.at(0).categoryID->constData(), read.records.at(48).categoryID->constData());
+        QCOMPARE(read.records.at(1).containerExtension->constData(), read.records.at(49).containerExtension->constData());
+        QCOMPARE(read.records.at(1).genre, QStringLiteral("Drama"));
+        QCOMPARE(read.records.at(1).genre->constData(), read.records.at(47).genre->constData());
+        QCOMPARE(read.records.at(0).genre->constData(), read.records.at(46).genre->constData());
+    }
+
     void otherListsReadAsTheWholeAnswer()
     {
         QByteArray live = "[";
