@@ -3,6 +3,9 @@ BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 # Seconds each fuzz target runs for: `make fuzz FUZZ_SECONDS=600`.
 FUZZ_SECONDS ?= 60
+# Readers to fuzz (all when empty): `make fuzz FUZZ_TARGETS="m3u json"`. scripts/fuzz also reads
+# FUZZ_RUNS, FUZZ_JOBS and FUZZ_MAX_LEN from the environment.
+FUZZ_TARGETS ?=
 JOBS ?= $(shell nproc)
 # Extra options for the build folder's configuration: `make test CMAKE_FLAGS=-DNABRIO_BUILD_BENCH=ON`.
 CMAKE_FLAGS ?=
@@ -41,7 +44,7 @@ fuzz: setup
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNABRIO_FUZZ=ON \
 		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" >/dev/null
 	@cmake --build $(FUZZ_DIR) -j$(JOBS) --target write_fuzz_seeds fuzz_m3u fuzz_json fuzz_enigma2 fuzz_xtream fuzz_catalogue fuzz_datafiles
-	@bash scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+	@bash scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)

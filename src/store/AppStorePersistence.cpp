@@ -6,10 +6,7 @@
 #include "maintenance/SyncManager.h"
 #include "foundation/DataFiles.h"
 #include "foundation/LatestWinsWriter.h"
-
-#include <QJsonArray>
-
-#include <algorithm>
+#include "store/LibraryFiles.h"
 
 namespace {
 
@@ -22,30 +19,6 @@ const QString watchedFile = QStringLiteral("watched.json");
 
 // Library changes reach the other devices this long after the last of them.
 constexpr double librarySyncDelay = 8;
-
-// An array of texts, in its order; nothing when anything else is there.
-std::optional<QStringList> textList(const QJsonValue &value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList texts;
-    const QJsonArray array = value.toArray();
-    texts.reserve(array.size());
-    for (const QJsonValue &entry : array) {
-        if (!entry.isString())
-            return std::nullopt;
-        texts.append(entry.toString());
-    }
-    return texts;
-}
-
-std::optional<QSet<QString>> textSet(const QJsonValue &value)
-{
-    const std::optional<QStringList> texts = textList(value);
-    if (!texts)
-        return std::nullopt;
-    return QSet<QString>(texts->cbegin(), texts->cend());
-}
 
 void writeFile(const QString &name, const QJsonValue &value)
 {
@@ -81,14 +54,14 @@ void AppStore::readSettings()
 
 void AppStore::readLibrary()
 {
-    if (const auto favorites = DataFiles::read<QSet<QString>>(AppPaths::file(favoritesFile), textSet))
+    if (const auto favorites = DataFiles::read<QSet<QString>>(AppPaths::file(favoritesFile), LibraryFiles::keySetFromJson))
         assign(m_favorites, *favorites, &AppStore::favoritesChanged);
-    if (const auto watchLater = DataFiles::read<QStringList>(AppPaths::file(watchLaterFile), textList))
+    if (const auto watchLater = DataFiles::read<QStringList>(AppPaths::file(watchLaterFile), LibraryFiles::keyListFromJson))
         assign(m_watchLater, *watchLater, &AppStore::watchLaterChanged);
     if (const auto recents = DataFiles::read<QList<RecentEntry>>(
             AppPaths::file(recentsFile), [](const QJsonValue &value) { return RecentEntry::listFromJson(value); }))
         assign(m_recents, *recents, &AppStore::recentsChanged);
-    if (const auto watched = DataFiles::read<QSet<QString>>(AppPaths::file(watchedFile), textSet))
+    if (const auto watched = DataFiles::read<QSet<QString>>(AppPaths::file(watchedFile), LibraryFiles::keySetFromJson))
         assign(m_watched, *watched, &AppStore::watchedChanged);
 }
 
@@ -113,9 +86,7 @@ void AppStore::saveSettings()
 
 void AppStore::saveKeySet(const QSet<QString> &keys, const QString &fileName)
 {
-    QStringList sorted(keys.cbegin(), keys.cend());
-    std::sort(sorted.begin(), sorted.end());
-    writeLibraryFile(fileName, QJsonArray::fromStringList(sorted));
+    writeLibraryFile(fileName, LibraryFiles::keySetToJson(keys));
     SyncManager::shared().schedule(librarySyncDelay);
 }
 
@@ -131,7 +102,7 @@ void AppStore::saveWatched()
 
 void AppStore::saveWatchLater()
 {
-    writeLibraryFile(watchLaterFile, QJsonArray::fromStringList(m_watchLater));
+    writeLibraryFile(watchLaterFile, LibraryFiles::keyListToJson(m_watchLater));
     SyncManager::shared().schedule(librarySyncDelay);
 }
 

@@ -3,7 +3,8 @@
 // <output>/xtream: panel answers of every kind, with the value types panels disagree on;
 // <output>/catalogue: catalogue cache files, made by the program's own writer from made-up entries
 //   and from the first entries of every list found in the playlist folders;
-// <output>/datafiles: playlist, settings and history files as the store writes them, and older forms.
+// <output>/datafiles: playlist, settings, history and library files as the store writes them, and
+//   older forms.
 
 #include "foundation/JSONStore.h"
 #include "model/AppSettings.h"
@@ -11,8 +12,10 @@
 #include "model/MediaItem.h"
 #include "model/Playlist.h"
 #include "model/PlaylistContent.h"
+#include "model/LibraryKey.h"
 #include "model/RecentEntry.h"
 #include "sources/PlaylistParser.h"
+#include "store/LibraryFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -216,6 +219,16 @@ QByteArray recentsFile()
     return JSONStore::encode(RecentEntry::listToJson({ movie, episode }));
 }
 
+// Keys of the favourites, watched and watch-later files: one per playlist and item.
+QStringList libraryKeys()
+{
+    const QUuid panel = QUuid::fromString(u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}"_s);
+    const QUuid list = QUuid::fromString(u"{00000000-0000-0000-0000-000000000001}"_s);
+    return { LibraryKey::make(panel, u"movie-201"_s), LibraryKey::make(panel, u"series-301"_s),
+        LibraryKey::make(list, u"live-7"_s), LibraryKey::make(panel, u"episode-11"_s),
+        LibraryKey::make(list, u"movie-Película \"ñ\" 🎬"_s) };
+}
+
 const char *const olderDataFiles[][2] = {
     { "playlists-older.json",
         R"j([{"name":"Vieja","kind":"m3uURL","m3uURLString":"http://lists.example/a.m3u","createdAt":"2024-01-01T00:00:00.250+02:00"},)j"
@@ -226,6 +239,8 @@ const char *const olderDataFiles[][2] = {
     { "recents-minimal.json",
         R"j([{"playlistID":"00000000-0000-0000-0000-000000000001","itemID":"live-1","title":"","kind":"radio",)j"
         R"j("url":"rtmp://r.example/a","position":0,"duration":0,"watchedAt":"0001-01-01T00:00:00Z"}])j" },
+    { "favorites-unsorted.json", R"j(["b|2","a|1","b|2",""])j" },
+    { "watch-later-empty.json", R"j([])j" },
 };
 
 } // namespace
@@ -263,6 +278,14 @@ int main(int argc, char **argv)
     ok = writeSeed(output + u"/datafiles"_s, u"settings.json"_s, settingsFile()) && ok;
     ok = writeSeed(output + u"/datafiles"_s, u"settings-defaults.json"_s, JSONStore::encode(AppSettings().toJson())) && ok;
     ok = writeSeed(output + u"/datafiles"_s, u"recents.json"_s, recentsFile()) && ok;
+    const QStringList keys = libraryKeys();
+    ok = writeSeed(output + u"/datafiles"_s, u"favorites.json"_s,
+             JSONStore::encode(LibraryFiles::keySetToJson(QSet<QString>(keys.cbegin(), keys.cend()))))
+        && ok;
+    ok = writeSeed(output + u"/datafiles"_s, u"watched.json"_s,
+             JSONStore::encode(LibraryFiles::keySetToJson(QSet<QString>(keys.cbegin() + 1, keys.cend()))))
+        && ok;
+    ok = writeSeed(output + u"/datafiles"_s, u"watch-later.json"_s, JSONStore::encode(LibraryFiles::keyListToJson(keys))) && ok;
     for (const auto &file : olderDataFiles)
         ok = writeSeed(output + u"/datafiles"_s, QString::fromLatin1(file[0]), file[1]) && ok;
 

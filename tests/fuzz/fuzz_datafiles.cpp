@@ -1,4 +1,5 @@
-// The store's own files: "playlists.json", "settings.json" and the history "recents.json". The
+// The store's own files: "playlists.json", "settings.json", the history "recents.json" and the
+// library's "favorites.json", "watched.json" (sets of keys) and "watch-later.json" (a list). The
 // bytes are read as the store reads a data file; whatever decodes must be written back, read
 // back to the same value, and written again to the same bytes.
 
@@ -7,6 +8,7 @@
 #include "model/AppSettings.h"
 #include "model/Playlist.h"
 #include "model/RecentEntry.h"
+#include "store/LibraryFiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         &Playlist::listToJson);
     roundTrip<AppSettings>(*value, &AppSettings::fromJson, [](const AppSettings &settings) { return QJsonValue(settings.toJson()); });
     roundTrip<QList<RecentEntry>>(*value, &RecentEntry::listFromJson, &RecentEntry::listToJson);
+    roundTrip<QSet<QString>>(*value, &LibraryFiles::keySetFromJson, &LibraryFiles::keySetToJson);
+    roundTrip<QStringList>(*value, &LibraryFiles::keyListFromJson, &LibraryFiles::keyListToJson);
 
     // A playlist file read once more after writing never needs new identifiers.
     if (const auto playlists = Playlist::listFromJson(*value)) {
