@@ -214,10 +214,17 @@ WordHits scanWords(QStringView text)
     WordHits hits;
     const qsizetype last = text.size() - 1;
     char16_t second = last >= 0 ? folded(text[0].unicode()) : 0;
+    // The characters a word the rules look for can begin with; most positions stop at this test.
+    static constexpr auto beginsWord = [] {
+        std::array<bool, 128> table{};
+        for (const char c : {'r', '|', 'f', 'a', 's', 'n', 'v', 'm', 'p', 'c', 'e'})
+            table[uchar(c)] = true;
+        return table;
+    }();
     for (qsizetype i = 0; i < last; ++i) {
         const char16_t first = second;
         second = folded(text[i + 1].unicode());
-        if (first >= 0x80 || second >= 0x80)
+        if (first >= 0x80 || !beginsWord[first] || second >= 0x80)
             continue;
         switch (pair(char(first), char(second))) {
         case pair('r', 'a'):
