@@ -68,7 +68,6 @@ void forEachAttribute(std::string_view line, Found &&found)
         } else if (const qsizetype inValue = lastKeySeparator(line, unsearchedBegin, unsearchedEnd); inValue >= 0) {
             lastSeparator = inValue;
         }
-        unsearchedBegin = unsearchedEnd = 0;
         const std::string_view key = line.substr(size_t(lastSeparator + 1), size_t(equals - lastSeparator - 1));
         const qsizetype valueStart = equals + 2;
         qsizetype valueEnd = indexOf(line, char('"'), valueStart);
@@ -166,8 +165,8 @@ Key asciiKey(std::string_view key)
     }
 }
 
-// Any attribute name: letters beyond ASCII lower-case as PlaylistText::folded does, so that a few
-// of them ("İ", the Kelvin sign) stand for ASCII letters.
+// Any attribute name: letters beyond ASCII lower-case as PlaylistText::folded does, so that one of
+// them (the Kelvin sign) stands for an ASCII letter.
 Key keyOf(std::string_view key)
 {
     bool ascii = true;
