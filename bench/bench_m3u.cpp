@@ -6,6 +6,7 @@
 //   parse_playlist FILE [--format F]   format=… live=N radio=N movie=N series=N skipped=N ms=T
 
 #include "CatalogueGenerator.h"
+#include "ProcessMeasures.h"
 
 #include "sources/PlaylistParser.h"
 
@@ -63,6 +64,10 @@ struct Timing
     qint64 read = 0;
     qint64 parse = 0;
     qint64 parseCpu = 0;
+    // What the parse adds to the resident memory over the list's bytes already read: its high-water
+    // mark, and what the result keeps once it is done.
+    qint64 peakOverFile = 0;
+    qint64 kept = 0;
     qsizetype items = 0;
     qsizetype lines = 0;
 };
@@ -89,11 +94,15 @@ Timing timeList(const QString &path)
     const QByteArray bytes = file.readAll();
     timing.read = timer.elapsed();
 
+    const qint64 residentBefore = residentBytes();
+    resetPeakResident();
     timer.restart();
     cpu = threadMilliseconds();
     const PlaylistParseResult result = PlaylistParser::parseBytes(bytes, PlaylistFormat::automatic);
     timing.parse = timer.elapsed();
     timing.parseCpu = threadMilliseconds() - cpu;
+    timing.peakOverFile = peakResidentBytes() - residentBefore;
+    timing.kept = residentBytes() - residentBefore;
     timing.items = result.items.size();
     return timing;
 }
@@ -112,11 +121,12 @@ int runGenerated()
                 best = timing;
         }
         std::printf("entries=%d bytes=%lld lines=%lld items=%lld read+count=%lldms (cpu %lldms) read=%lldms parse=%lldms (cpu %lldms) "
-                    "parse/read=%.1fx (cpu %.1fx)\n",
+                    "parse/read=%.1fx (cpu %.1fx) file=%lldMB peak-over-file=%lldMB kept=%lldMB\n",
                     entries, qlonglong(bytes), qlonglong(best.lines), qlonglong(best.items), qlonglong(best.readAndCount),
                     qlonglong(best.readAndCountCpu), qlonglong(best.read), qlonglong(best.parse), qlonglong(best.parseCpu),
                     double(best.parse) / double(std::max<qint64>(1, best.readAndCount)),
-                    double(best.parseCpu) / double(std::max<qint64>(1, best.readAndCountCpu)));
+                    double(best.parseCpu) / double(std::max<qint64>(1, best.readAndCountCpu)), qlonglong(bytes >> 20),
+                    qlonglong(best.peakOverFile >> 20), qlonglong(best.kept >> 20));
         std::fflush(stdout);
     }
     return 0;

@@ -45,12 +45,15 @@ qsizetype lastIndexOf(std::string_view line, char c)
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
 // after the nearest blank, colon or comma before the "=" (the text of earlier values included),
 // or from the start of the line. Each character is looked at a bounded number of times, so a
-// hostile line of a million "=" costs no more than reading it.
+// hostile line of a million "=" costs no more than reading it: a value is only searched for a
+// separator when the text between it and the next key holds none.
 template<typename Found>
 void forEachAttribute(std::string_view line, Found &&found)
 {
     const qsizetype size = qsizetype(line.size());
-    qsizetype lastSeparator = -1; // the nearest separator before `scanned`
+    qsizetype lastSeparator = -1; // the nearest separator before the value not yet searched
+    qsizetype unsearchedBegin = 0; // that value, not searched for separators yet
+    qsizetype unsearchedEnd = 0;
     qsizetype scanned = 0;
     qsizetype equals = indexOf(line, char('='), 0);
     while (equals >= 0) {
@@ -60,8 +63,11 @@ void forEachAttribute(std::string_view line, Found &&found)
             equals = indexOf(line, char('='), equals + 1);
             continue;
         }
-        if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0)
+        if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
             lastSeparator = separator;
+        } else if (const qsizetype inValue = lastKeySeparator(line, unsearchedBegin, unsearchedEnd); inValue >= 0) {
+            lastSeparator = inValue;
+        }
         const std::string_view key = line.substr(size_t(lastSeparator + 1), size_t(equals - lastSeparator - 1));
         const qsizetype valueStart = equals + 2;
         qsizetype valueEnd = indexOf(line, char('"'), valueStart);
@@ -69,8 +75,8 @@ void forEachAttribute(std::string_view line, Found &&found)
             valueEnd = size;
         if (!key.empty())
             found(key, line.substr(size_t(valueStart), size_t(valueEnd - valueStart)));
-        if (const qsizetype separator = lastKeySeparator(line, valueStart, valueEnd); separator >= 0)
-            lastSeparator = separator;
+        unsearchedBegin = valueStart;
+        unsearchedEnd = valueEnd;
         scanned = valueEnd + 1;
         if (scanned >= size)
             break;
@@ -120,25 +126,92 @@ struct Pending
     void clear() { *this = Pending(); }
 };
 
+// The attributes the reader keeps.
+enum class Key { other, tvgName, tvgLogo, tvgID, tvgChannelNumber, group };
+
+// ASCII letters compared lower-cased; both texts ASCII.
+bool asciiEqualsCaseless(std::string_view text, std::string_view asciiLower)
+{
+    if (text.size() != asciiLower.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uchar c = uchar(text[i]);
+        if (((c >= 'A' && c <= 'Z') ? c + 32 : c) != uchar(asciiLower[i]))
+            return false;
+    }
+    return true;
+}
+
+// The key of an all-ASCII attribute name, told by its length first.
+Key asciiKey(std::string_view key)
+{
+    switch (key.size()) {
+    case 6:
+        return asciiEqualsCaseless(key, "tvg-id") ? Key::tvgID : Key::other;
+    case 8:
+        if (!asciiEqualsCaseless(key.substr(0, 4), "tvg-"))
+            return Key::other;
+        if (asciiEqualsCaseless(key.substr(4), "name"))
+            return Key::tvgName;
+        if (asciiEqualsCaseless(key.substr(4), "logo"))
+            return Key::tvgLogo;
+        if (asciiEqualsCaseless(key.substr(4), "chno"))
+            return Key::tvgChannelNumber;
+        return Key::other;
+    case 11:
+        return asciiEqualsCaseless(key, "group-title") ? Key::group : Key::other;
+    default:
+        return Key::other;
+    }
+}
+
+// Any attribute name: letters beyond ASCII lower-case as PlaylistText::folded does, so that one of
+// them (the Kelvin sign) stands for an ASCII letter.
+Key keyOf(std::string_view key)
+{
+    bool ascii = true;
+    for (const char c : key)
+        ascii = ascii && uchar(c) < 0x80;
+    if (ascii)
+        return asciiKey(key);
+    const qsizetype prefix = PlaylistTextUtf8::caselessPrefixLength(key, "tvg-");
+    if (prefix < 0)
+        return PlaylistTextUtf8::equalsCaseless(key, "group-title") ? Key::group : Key::other;
+    const std::string_view rest = key.substr(size_t(prefix));
+    if (PlaylistTextUtf8::equalsCaseless(rest, "name"))
+        return Key::tvgName;
+    if (PlaylistTextUtf8::equalsCaseless(rest, "logo"))
+        return Key::tvgLogo;
+    if (PlaylistTextUtf8::equalsCaseless(rest, "id"))
+        return Key::tvgID;
+    if (PlaylistTextUtf8::equalsCaseless(rest, "chno"))
+        return Key::tvgChannelNumber;
+    return Key::other;
+}
+
 void readExtinf(std::string_view line, Pending &pending)
 {
     Pending extinf;
     forEachAttribute(line, [&extinf](std::string_view key, std::string_view value) {
-        const qsizetype prefix = PlaylistTextUtf8::caselessPrefixLength(key, "tvg-");
-        if (prefix < 0) {
-            if (PlaylistTextUtf8::equalsCaseless(key, "group-title"))
-                extinf.group.set(value);
-            return;
-        }
-        const std::string_view rest = key.substr(size_t(prefix));
-        if (PlaylistTextUtf8::equalsCaseless(rest, "name"))
+        switch (keyOf(key)) {
+        case Key::tvgName:
             extinf.tvgName.set(value);
-        else if (PlaylistTextUtf8::equalsCaseless(rest, "logo"))
+            break;
+        case Key::tvgLogo:
             extinf.tvgLogo.set(value);
-        else if (PlaylistTextUtf8::equalsCaseless(rest, "id"))
+            break;
+        case Key::tvgID:
             extinf.tvgID.set(value);
-        else if (PlaylistTextUtf8::equalsCaseless(rest, "chno"))
+            break;
+        case Key::tvgChannelNumber:
             extinf.tvgChannelNumber.set(value);
+            break;
+        case Key::group:
+            extinf.group.set(value);
+            break;
+        case Key::other:
+            break;
+        }
     });
     if (const std::optional<std::string_view> title = displayTitleSpan(line))
         extinf.title = PlaylistTextUtf8::trimmed(*title);
@@ -227,10 +300,9 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         // looks at, so the shared trimmed title reads the same.
         const std::string_view groupName = PlaylistTextUtf8::trimmed(pending.group.value);
         const PlaylistEntries::GroupTexts &group = maker.groupUtf8(groupName.empty() ? noCategoryUtf8 : groupName);
-        std::optional<QStringView> kindGroup;
-        if (pending.group.present)
-            kindGroup = groupName.empty() ? QStringView() : QStringView(group.groupTitle);
-        const MediaKind kind = PlaylistParser::classifyPath(path.text, kindGroup, name);
+        // An empty group has no words, and an entry without a group none either.
+        const PlaylistParser::KindWords groupWords = pending.group.present && !groupName.empty() ? group.words : PlaylistParser::KindWords();
+        const MediaKind kind = PlaylistParser::classifyPath(path.text, groupWords, name);
 
         MediaItem &item = result.items.emplace_back();
         maker.fill(item, kind, std::move(name), std::move(*address), path, group);

@@ -3,8 +3,13 @@
 #include "sources/PlaylistText.h"
 #include "sources/PlaylistTextUtf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace PlaylistEntries {
 
@@ -116,6 +121,21 @@ QLatin1StringView kindWord(MediaKind kind)
     return QLatin1StringView("live");
 }
 
+// The counter in decimal, as QString::number writes it, without the detour through a wider text.
+QString counterText(qsizetype counter)
+{
+    if (counter < 0)
+        return QString::number(counter);
+    char16_t digits[24];
+    qsizetype count = 0;
+    quint64 value = quint64(counter);
+    do {
+        digits[sizeof(digits) / sizeof(digits[0]) - 1 - count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return QString(reinterpret_cast<const QChar *>(digits + (sizeof(digits) / sizeof(digits[0]) - count)), count);
+}
+
 // Where the parts of an address stand in its text.
 struct AddressParts
 {
@@ -207,6 +227,169 @@ std::optional<AddressText> readQuicklyUtf8(std::string_view address)
     return AddressText{std::move(encoded)};
 }
 
+// How Qt treats each byte in a fully encoded path, query and fragment: ASCII as `AddressText` reads it,
+// every other byte as part of a character to percent-encode.
+enum class PartByte : uchar { rewritten, kept, percent, question, hash, unicode };
+
+constexpr bool isUnreservedByte(unsigned c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+}
+
+constexpr std::array<PartByte, 256> partBytes = [] {
+    std::array<PartByte, 256> table{};
+    for (unsigned c = 0; c < 128; ++c) {
+        if (isUnreservedByte(c))
+            table[c] = PartByte::kept;
+    }
+    for (const char c : {'!', '$', '&', '\'', '(', ')', '*', '+', ',', ';', '=', ':', '@', '/'})
+        table[uchar(c)] = PartByte::kept;
+    table['%'] = PartByte::percent;
+    table['?'] = PartByte::question;
+    table['#'] = PartByte::hash;
+    for (unsigned c = 128; c < 256; ++c)
+        table[c] = PartByte::unicode;
+    return table;
+}();
+
+constexpr bool isUpperHexByte(unsigned c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+constexpr unsigned upperHexValue(unsigned c)
+{
+    return c <= '9' ? c - '0' : c - 'A' + 10;
+}
+
+// Where the server's part ("scheme://authority") of an address ends; npos when it has no "://" after its
+// first colon.
+size_t originEndOf(std::string_view address)
+{
+    const size_t colon = address.find(':');
+    const size_t size = address.size();
+    if (colon == std::string_view::npos || colon + 2 >= size || address[colon + 1] != '/' || address[colon + 2] != '/')
+        return std::string_view::npos;
+    size_t end = colon + 3;
+    while (end < size && address[end] != '/' && address[end] != '?' && address[end] != '#')
+        ++end;
+    return end;
+}
+
+// The first byte at or after `c` that is not one Qt keeps as it is in a path, query or fragment.
+const char *keptRunEnd(const char *c, const char *end)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the kept characters are three ranges and five single ones. A range
+    // [low, high] is tested as a signed comparison after moving `low` to -128.
+    const auto inRange = [](__m128i bytes, char low, char high) {
+        const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(-128 - low)));
+        return _mm_cmplt_epi8(moved, _mm_set1_epi8(char(-128 + (high - low) + 1)));
+    };
+    while (end - c >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
+        __m128i kept = _mm_or_si128(_mm_or_si128(inRange(bytes, '&', ';'), inRange(bytes, '@', 'Z')), inRange(bytes, 'a', 'z'));
+        kept = _mm_or_si128(kept, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('!')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$'))));
+        kept = _mm_or_si128(kept, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+        kept = _mm_or_si128(kept, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('~')));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(kept)) & 0xFFFFu;
+        if (others != 0)
+            return c + __builtin_ctz(others);
+        c += 16;
+    }
+#endif
+    while (c < end && partBytes[uchar(*c)] == PartByte::kept)
+        ++c;
+    return c;
+}
+
+// Whether the path, query and fragment of an address (what follows its origin) are written as Qt writes
+// them once their characters beyond ASCII are percent-encoded as UTF-8, as `AddressText::isWrittenForm`
+// reads the encoded text; `encodedSize` grows by the bytes the encoding adds, and `pathEnd` becomes
+// where the path ends (at the first "?" or "#").
+bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEnd)
+{
+    pathEnd = tail.size();
+    enum class Part { path, query, fragment } part = Part::path;
+    const char *c = tail.data();
+    const char *const end = c + tail.size();
+    while (c < end) {
+        switch (partBytes[uchar(*c)]) {
+        case PartByte::kept:
+            c = keptRunEnd(c + 1, end);
+            continue;
+        case PartByte::percent:
+            if (end - c < 3 || !isUpperHexByte(uchar(c[1])) || !isUpperHexByte(uchar(c[2]))
+                || isUnreservedByte(upperHexValue(uchar(c[1])) * 16 + upperHexValue(uchar(c[2]))))
+                return false;
+            c += 3;
+            continue;
+        case PartByte::question:
+            if (part == Part::path) {
+                part = Part::query;
+                pathEnd = size_t(c - tail.data());
+            }
+            ++c;
+            continue;
+        case PartByte::hash:
+            if (part == Part::fragment)
+                return false;
+            if (part == Part::path)
+                pathEnd = size_t(c - tail.data());
+            part = Part::fragment;
+            ++c;
+            continue;
+        case PartByte::unicode: {
+            int length = 0;
+            if (!isEncodedUnicode(PlaylistTextUtf8::decodeAt(c, end, &length)))
+                return false;
+            c += length;
+            encodedSize += 2 * length;
+            continue;
+        }
+        case PartByte::rewritten:
+            return false;
+        }
+    }
+    return true;
+}
+
+// The address's bytes with those beyond ASCII percent-encoded.
+QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize)
+{
+    if (encodedSize == qsizetype(address.size()))
+        return QByteArray(address.data(), encodedSize);
+    static constexpr char hex[] = "0123456789ABCDEF";
+    QByteArray encoded(encodedSize, Qt::Uninitialized);
+    char *out = encoded.data();
+    const char *p = address.data();
+    const char *const end = p + address.size();
+    while (p < end) {
+        const char *const ascii = PlaylistTextUtf8::asciiEnd(p, end);
+        std::memcpy(out, p, size_t(ascii - p));
+        out += ascii - p;
+        for (p = ascii; p < end && uchar(*p) >= 0x80; ++p) {
+            *out++ = '%';
+            *out++ = hex[uchar(*p) >> 4];
+            *out++ = hex[uchar(*p) & 15];
+        }
+    }
+    return encoded;
+}
+
+// The percent-decoded path of an address, written into `path`.
+void setPathUtf8(std::string_view part, AddressPath &path)
+{
+    path.text.resize(0);
+    path.verbatim.reset();
+    if (std::memchr(part.data(), '%', part.size()) == nullptr) {
+        PlaylistTextUtf8::appendUtf16(path.text, part);
+        path.verbatim = part;
+        return;
+    }
+    path.text = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
+}
+
 // `PlaylistText::addressPath` over UTF-8, written into `path`.
 void addressPathUtf8(std::string_view address, AddressPath &path)
 {
@@ -225,13 +408,7 @@ void addressPathUtf8(std::string_view address, AddressPath &path)
     size_t end = begin;
     while (end < size && address[end] != '?' && address[end] != '#')
         ++end;
-    const std::string_view part = address.substr(begin, end - begin);
-    if (part.find('%') == std::string_view::npos) {
-        PlaylistTextUtf8::appendUtf16(path.text, part);
-        path.verbatim = part;
-        return;
-    }
-    path.text = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
+    setPathUtf8(address.substr(begin, end - begin), path);
 }
 
 // `PlaylistText::pathExtension` over UTF-8.
@@ -325,8 +502,48 @@ std::optional<Address> AddressReader::address(QStringView text)
     return Address{std::move(*read), PlaylistText::addressPath(encoded.isNull() ? address : QStringView(encoded))};
 }
 
-std::optional<AddressText> AddressReader::readUtf8(std::string_view address)
+bool AddressReader::isWrittenOrigin(std::string_view origin)
 {
+    for (const char c : origin) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    if (!AddressText::isWrittenForm(QByteArrayView(origin.data(), qsizetype(origin.size()))))
+        return false;
+    // A list's addresses come from a handful of servers; the newest ones are looked at first.
+    if (m_writtenOrigins.size() < maxWrittenOrigins)
+        m_writtenOrigins.emplace_back();
+    std::rotate(m_writtenOrigins.rbegin(), m_writtenOrigins.rbegin() + 1, m_writtenOrigins.rend());
+    m_writtenOrigins.front().assign(origin);
+    return true;
+}
+
+std::optional<AddressText> AddressReader::readUtf8(std::string_view address, OriginSplit *where)
+{
+    // The server's part is checked once per server; one pass reads what follows it.
+    size_t originEnd = std::string_view::npos;
+    for (const std::string &known : m_writtenOrigins) {
+        if (address.size() >= known.size() && std::memcmp(address.data(), known.data(), known.size()) == 0
+            && (address.size() == known.size() || address[known.size()] == '/' || address[known.size()] == '?'
+                || address[known.size()] == '#')) {
+            originEnd = known.size();
+            break;
+        }
+    }
+    if (originEnd == std::string_view::npos) {
+        const size_t end = originEndOf(address);
+        if (end != std::string_view::npos && isWrittenOrigin(address.substr(0, end)))
+            originEnd = end;
+    }
+    if (originEnd != std::string_view::npos) {
+        qsizetype encodedSize = qsizetype(address.size());
+        size_t pathEnd = address.size();
+        if (isWrittenTail(address.substr(originEnd), encodedSize, pathEnd)) {
+            if (where)
+                *where = OriginSplit{originEnd, originEnd + pathEnd};
+            return AddressText{percentEncodedBeyondAscii(address, encodedSize)};
+        }
+    }
     if (!hasScheme(address))
         return std::nullopt;
     return readQuicklyUtf8(address);
@@ -335,7 +552,7 @@ std::optional<AddressText> AddressReader::readUtf8(std::string_view address)
 std::optional<AddressText> AddressReader::urlUtf8(std::string_view text)
 {
     const std::string_view address = PlaylistTextUtf8::trimmed(text);
-    if (std::optional<AddressText> quick = readUtf8(address))
+    if (std::optional<AddressText> quick = readUtf8(address, nullptr))
         return quick;
     if (!hasScheme(address))
         return std::nullopt;
@@ -345,8 +562,12 @@ std::optional<AddressText> AddressReader::urlUtf8(std::string_view text)
 std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, AddressPath &path)
 {
     const std::string_view address = PlaylistTextUtf8::trimmed(text);
-    if (std::optional<AddressText> quick = readUtf8(address)) {
-        addressPathUtf8(address, path);
+    OriginSplit split;
+    if (std::optional<AddressText> quick = readUtf8(address, &split)) {
+        if (split.originEnd == std::string_view::npos)
+            addressPathUtf8(address, path);
+        else
+            setPathUtf8(address.substr(split.originEnd, split.pathEnd - split.originEnd), path);
         return quick;
     }
     if (!hasScheme(address))
@@ -376,7 +597,7 @@ const GroupTexts &Maker::group(QStringView groupName)
     auto found = m_groups.find(groupName);
     if (found == m_groups.end()) {
         const GroupTexts &made = *m_groupTexts.emplace_back(
-            std::make_unique<GroupTexts>(GroupTexts{groupName.toString(), PlaylistText::categoryID(groupName)}));
+            std::make_unique<GroupTexts>(GroupTexts{groupName.toString(), PlaylistText::categoryID(groupName), PlaylistParser::kindWords(groupName)}));
         found = m_groups.emplace(QStringView(made.groupTitle), &made).first;
     }
     m_lastGroup = found->second;
@@ -393,12 +614,26 @@ const GroupTexts &Maker::groupUtf8(std::string_view groupName)
         // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
         const QString title = groupName.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? PlaylistTextUtf8::toQString(groupName)
                                                                                          : m_texts.text(groupName);
-        const GroupTexts &made = *m_groupTexts.emplace_back(std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title)}));
+        const GroupTexts &made = *m_groupTexts.emplace_back(
+            std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title), PlaylistParser::kindWords(title)}));
         found = m_utf8Groups.emplace(groupName, &made).first;
     }
     m_lastUtf8Group = found->second;
     m_lastUtf8GroupKey = found->first;
     return *m_lastUtf8Group;
+}
+
+QString Maker::extensionUtf8(std::string_view extension)
+{
+    for (const RecentExtension &recent : m_recentExtensions) {
+        if (recent.bytes.size() == extension.size() && !recent.bytes.empty() && recent.bytes == extension)
+            return recent.text;
+    }
+    RecentExtension &slot = m_recentExtensions[m_nextRecentExtension];
+    m_nextRecentExtension = (m_nextRecentExtension + 1) % m_recentExtensions.size();
+    slot.bytes = extension;
+    slot.text = m_texts.text(extension);
+    return slot.text;
 }
 
 QString Maker::extension(QStringView extension)
@@ -430,7 +665,7 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
 void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group)
 {
     item.id = PlaylistText::itemIdentifier(kindWord(kind), m_counter);
-    item.streamID = QString::number(m_counter);
+    item.streamID = counterText(m_counter);
     item.name = std::move(name);
     item.kind = kind;
     item.categoryID = group.categoryID;
@@ -440,7 +675,7 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
     if (path.verbatim) {
         const std::string_view ext = pathExtensionUtf8(*path.verbatim);
         if (!ext.empty() && ext.substr(0, 3) != std::string_view("\xEF\xBB\xBF")) {
-            item.containerExtension = m_texts.text(ext);
+            item.containerExtension = extensionUtf8(ext);
             return;
         }
     }

@@ -3,13 +3,16 @@
 #include "model/MediaItem.h"
 #include "model/MediaKind.h"
 #include "model/TextPool.h"
+#include "sources/PlaylistParser.h"
 
 #include <QString>
 #include <QStringView>
 #include <QUrl>
 
+#include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +29,14 @@ struct AddressPath
     QString text;
     // The same path as it stands in the list's bytes, when it is those bytes unchanged.
     std::optional<std::string_view> verbatim;
+};
+
+// Where the server part ("scheme://authority") and the path of an address in UTF-8 end; npos when it
+// has no "://" after its first colon.
+struct OriginSplit
+{
+    size_t originEnd = std::string_view::npos;
+    size_t pathEnd = std::string_view::npos;
 };
 
 struct Address
@@ -59,11 +70,15 @@ private:
 
     std::optional<AddressText> read(QStringView address, QString *encodedText);
     std::optional<QUrl> fromKnownOrigin(QStringView address);
-    std::optional<AddressText> readUtf8(std::string_view address);
+    std::optional<AddressText> readUtf8(std::string_view address, OriginSplit *where);
+    bool isWrittenOrigin(std::string_view origin);
 
     // Keys point into these texts' characters, which stay where they are when the list grows. Nothing
     // is allocated before the first entry: a reader is made for every list, however short.
     std::vector<QString> m_originTexts;
+    // Servers ("scheme://host:port") known to be written as Qt writes them, newest first.
+    static constexpr size_t maxWrittenOrigins = 8;
+    std::vector<std::string> m_writtenOrigins;
     std::unordered_map<QStringView, QUrl, ViewHash> m_origins;
 };
 
@@ -75,6 +90,8 @@ struct GroupTexts
 {
     QString groupTitle;
     QString categoryID;
+    // What the kind rules find in the group's title.
+    PlaylistParser::KindWords words;
 };
 
 class Maker
@@ -92,6 +109,8 @@ public:
     const GroupTexts &groupUtf8(std::string_view groupName);
     // The extension text, shared between entries that use the same one.
     QString extension(QStringView extension);
+    // The same for an extension in UTF-8 bytes that outlive the maker.
+    QString extensionUtf8(std::string_view extension);
 
     // An entry numbered by the current counter, with its kind, name, address, extension and group.
     MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);
@@ -115,6 +134,14 @@ private:
     const GroupTexts *m_lastUtf8Group = nullptr;
     std::string_view m_lastUtf8GroupKey;
     TextPool m_texts;
+    // The extensions met last, looked at before the pool: a list uses a handful.
+    struct RecentExtension
+    {
+        std::string_view bytes;
+        QString text;
+    };
+    std::array<RecentExtension, 4> m_recentExtensions;
+    size_t m_nextRecentExtension = 0;
     std::vector<std::unique_ptr<QString>> m_extensions;
     std::unordered_map<QStringView, const QString *, ViewHash> m_extensionIndex;
 };

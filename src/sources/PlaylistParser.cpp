@@ -150,6 +150,23 @@ struct WordHits
     bool seriesWord = false;
     bool movieWord = false;
 
+    quint8 bits() const
+    {
+        return quint8(radio) | quint8(pipeFM) << 1 | quint8(fm) << 2 | quint8(am) << 3 | quint8(seriesWord) << 4 | quint8(movieWord) << 5;
+    }
+
+    static WordHits fromBits(quint8 bits)
+    {
+        WordHits hits;
+        hits.radio = bits & 1;
+        hits.pipeFM = bits & 2;
+        hits.fm = bits & 4;
+        hits.am = bits & 8;
+        hits.seriesWord = bits & 16;
+        hits.movieWord = bits & 32;
+        return hits;
+    }
+
     WordHits &operator|=(const WordHits &other)
     {
         radio |= other.radio;
@@ -197,10 +214,17 @@ WordHits scanWords(QStringView text)
     WordHits hits;
     const qsizetype last = text.size() - 1;
     char16_t second = last >= 0 ? folded(text[0].unicode()) : 0;
+    // The characters a word the rules look for can begin with; most positions stop at this test.
+    static constexpr auto beginsWord = [] {
+        std::array<bool, 128> table{};
+        for (const char c : {'r', '|', 'f', 'a', 's', 'n', 'v', 'm', 'p', 'c', 'e'})
+            table[uchar(c)] = true;
+        return table;
+    }();
     for (qsizetype i = 0; i < last; ++i) {
         const char16_t first = second;
         second = folded(text[i + 1].unicode());
-        if (first >= 0x80 || second >= 0x80)
+        if (first >= 0x80 || !beginsWord[first] || second >= 0x80)
             continue;
         switch (pair(char(first), char(second))) {
         case pair('r', 'a'):
@@ -257,8 +281,13 @@ struct PathHits
 PathHits scanPath(QStringView path)
 {
     PathHits hits;
-    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1)) {
-        switch (slash + 1 < path.size() ? folded(path[slash + 1].unicode()) : 0) {
+    // Paths are short: a plain loop finds their slashes sooner than a search per slash.
+    const char16_t *const characters = path.utf16();
+    const qsizetype size = path.size();
+    for (qsizetype slash = 0; slash < size; ++slash) {
+        if (characters[slash] != u'/')
+            continue;
+        switch (slash + 1 < size ? folded(characters[slash + 1]) : 0) {
         case u'r':
             hits.radio |= matchesAt(path, slash, u"/radio/");
             break;
@@ -354,6 +383,16 @@ MediaKind classify(const std::optional<QUrl> &url, const std::optional<QString> 
 
 MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStringView name)
 {
+    return classifyPath(path, group ? kindWords(*group) : KindWords(), name);
+}
+
+KindWords kindWords(QStringView text)
+{
+    return KindWords{scanWords(text).bits()};
+}
+
+MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name)
+{
     const QStringView extension = pathExtension(path);
     if (isOneOf(extension, audioExtensions))
         return MediaKind::radio;
@@ -362,8 +401,7 @@ MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStri
         return MediaKind::radio;
 
     WordHits words = scanWords(name);
-    if (group)
-        words |= scanWords(*group);
+    words |= WordHits::fromBits(groupWords.found);
     if (words.radio || words.pipeFM)
         return MediaKind::radio;
     // "I Am Legend.mkv" is a film: the short radio words only count for addresses that are not

@@ -83,6 +83,15 @@ MediaKind classify(const std::optional<QUrl> &url, const std::optional<QString> 
 // The same rules on the address's percent-decoded path, for readers that already hold it.
 MediaKind classifyPath(QStringView path, std::optional<QStringView> group, QStringView name);
 
+// The words of a text the kind rules look for, found once for a group that many entries share.
+struct KindWords
+{
+    quint8 found = 0;
+};
+KindWords kindWords(QStringView text);
+// `classifyPath` with the group's words already found (none for an entry without a group).
+MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name);
+
 // "S01E02", "1x05", "temporada … cap…".
 bool looksLikeEpisode(QStringView name);
 

@@ -43,14 +43,8 @@ bool isValid(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const uchar *const end = p + bytes.size();
     while (p < end) {
-        // Eight ASCII bytes at a time: most of a list is ASCII.
-        while (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
+        // Most of a list is ASCII.
+        p = reinterpret_cast<const uchar *>(asciiEnd(reinterpret_cast<const char *>(p), reinterpret_cast<const char *>(end)));
         if (p == end)
             break;
         const uchar c = *p;
@@ -156,6 +150,28 @@ std::string_view withoutByteOrderMark(std::string_view text)
     return text.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? text.substr(3) : text;
 }
 
+const char *asciiEnd(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    while (end - p >= 32) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+        if (_mm_movemask_epi8(_mm_or_si128(first, second)) != 0)
+            break;
+        p += 32;
+    }
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+        if (mask != 0)
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    while (p < end && uchar(*p) < 0x80)
+        ++p;
+    return p;
+}
+
 const char *lineEnd(const char *p, const char *end)
 {
 #if defined(__SSE2__)
@@ -178,6 +194,19 @@ const char *lineEnd(const char *p, const char *end)
 
 qsizetype caselessPrefixLength(std::string_view text, std::string_view asciiLower)
 {
+    // Most texts are ASCII where they are compared: letters fold to lower case on their own.
+    if (text.size() >= asciiLower.size()) {
+        size_t i = 0;
+        for (; i < asciiLower.size(); ++i) {
+            const uchar c = uchar(text[i]);
+            if (c >= 0x80)
+                break;
+            if (((c >= 'A' && c <= 'Z') ? c + 32 : c) != uchar(asciiLower[i]))
+                return -1;
+        }
+        if (i == asciiLower.size())
+            return qsizetype(i);
+    }
     const char *p = text.data();
     const char *const end = p + text.size();
     for (const char wanted : asciiLower) {
@@ -232,12 +261,12 @@ void appendUtf16(QString &out, std::string_view text)
     const char *p = text.data();
     const char *const end = p + text.size();
     while (p < end) {
-        const uchar c = uchar(*p);
-        if (c < 0x80) {
-            *o++ = c;
-            ++p;
-            continue;
-        }
+        // Runs of ASCII widen unit by unit, a loop the compiler does many bytes at a time.
+        const char *const ascii = asciiEnd(p, end);
+        for (; p < ascii; ++p)
+            *o++ = uchar(*p);
+        if (p == end)
+            break;
         int length = 0;
         const char32_t codePoint = decodeAt(p, end, &length);
         p += length;

@@ -28,6 +28,9 @@ std::string_view trimmed(std::string_view text);
 // Without a leading UTF-8 byte-order mark.
 std::string_view withoutByteOrderMark(std::string_view text);
 
+// The first byte at or after `p` that is not ASCII, or `end`.
+const char *asciiEnd(const char *p, const char *end);
+
 // The end of the line that starts at `p`: the next line feed or carriage return, or `end`.
 const char *lineEnd(const char *p, const char *end);
 
