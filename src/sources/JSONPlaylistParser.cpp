@@ -375,7 +375,9 @@ private:
         item.epgChannelID = lookup.firstString(epgIDKeys);
         item.number = lookup.firstInt(numberKeys);
         item.rating = lookup.firstDouble(ratingKeys);
-        item.details = MediaDetails { .plot = lookup.firstString(plotKeys), .year = lookup.firstString(yearKeys), .genre = lookup.firstString(genreKeys) };
+        item.details = MediaDetails {
+            .plot = lookup.firstString(plotKeys), .year = lookup.firstString(yearKeys), .genre = lookup.firstString(genreKeys)
+        };
         m_items.append(std::move(item));
     }
 

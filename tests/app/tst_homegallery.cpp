@@ -224,7 +224,8 @@ private Q_SLOTS:
         series.details.edit().year = QStringLiteral("2019-03-01");
         series.details.edit().genre = QStringLiteral("Drama, Misterio");
         series.rating = 8.37;
-        series.details.edit().plot = QStringLiteral("Una familia descubre que el pueblo donde veranea guarda un secreto que cambia cada verano.");
+        series.details.edit().plot
+            = QStringLiteral("Una familia descubre que el pueblo donde veranea guarda un secreto que cambia cada verano.");
         RecentEntry entry;
         entry.itemID = QStringLiteral("episode-75");
         entry.kind = MediaKind::series;
@@ -239,7 +240,8 @@ private Q_SLOTS:
             MediaItem movie = item(QStringLiteral("movie-%1").arg(100 + i), QStringLiteral("Estreno número %1").arg(i + 1), MediaKind::movie,
                 m_server.url(QStringLiteral("/img/poster.png")));
             if (i != 1)
-                movie.details.edit().backdrop = AddressText::of(m_server.url(i % 2 ? QStringLiteral("/img/backdrop.png") : QStringLiteral("/img/backdrop2.png")));
+                movie.details.edit().backdrop
+                    = AddressText::of(m_server.url(i % 2 ? QStringLiteral("/img/backdrop.png") : QStringLiteral("/img/backdrop2.png")));
             movie.details.edit().year = QStringLiteral("2024");
             movie.details.edit().genre = QStringLiteral("Aventura");
             movie.details.edit().plot = QStringLiteral("Una película recién llegada al catálogo.");

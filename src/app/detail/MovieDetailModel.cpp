@@ -18,17 +18,17 @@ MediaItem MovieDetailModel::ficha(const std::optional<MediaItem> &details, const
     if (!copy.logo)
         copy.logo = item.logo;
     if (!copy.details->year)
-        copy.details.edit().year = item.details->year;
+        copy.details.set(&MediaDetails::year, item.details->year);
     if (!copy.details->genre)
-        copy.details.edit().genre = item.details->genre;
+        copy.details.set(&MediaDetails::genre, item.details->genre);
     if (!copy.rating)
         copy.rating = item.rating;
     if (!copy.details->plot)
-        copy.details.edit().plot = item.details->plot;
+        copy.details.set(&MediaDetails::plot, item.details->plot);
     if (!copy.details->cast)
-        copy.details.edit().cast = item.details->cast;
+        copy.details.set(&MediaDetails::cast, item.details->cast);
     if (!copy.details->backdrop)
-        copy.details.edit().backdrop = item.details->backdrop;
+        copy.details.set(&MediaDetails::backdrop, item.details->backdrop);
     return copy;
 }
 

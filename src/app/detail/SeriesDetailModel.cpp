@@ -144,19 +144,19 @@ MediaItem SeriesDetailModel::ficha() const
         return completed;
     const SeriesDetails &extra = *m_extra;
     if (blank(completed.details->plot))
-        completed.details.edit().plot = extra.plot;
+        completed.details.set(&MediaDetails::plot, extra.plot);
     if (blank(completed.details->cast))
-        completed.details.edit().cast = extra.cast;
+        completed.details.set(&MediaDetails::cast, extra.cast);
     if (blank(completed.details->director))
-        completed.details.edit().director = extra.director;
+        completed.details.set(&MediaDetails::director, extra.director);
     if (blank(completed.details->genre))
-        completed.details.edit().genre = extra.genre;
+        completed.details.set(&MediaDetails::genre, extra.genre);
     if (blank(completed.details->year))
-        completed.details.edit().year = extra.year;
+        completed.details.set(&MediaDetails::year, extra.year);
     if (!completed.rating || *completed.rating <= 0)
         completed.rating = extra.rating;
     if (!completed.details->backdrop && extra.backdrop)
-        completed.details.edit().backdrop = AddressText::of(*extra.backdrop);
+        completed.details.set(&MediaDetails::backdrop, AddressText::of(*extra.backdrop));
     if (!completed.logo && extra.cover)
         completed.logo = AddressText::of(*extra.cover);
     return completed;
