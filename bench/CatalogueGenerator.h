@@ -52,21 +52,22 @@ inline PlaylistContent generatedCatalogue(int itemCount)
         if (i % 3 == 1)
             item.rating = (i % 100) / 10.0 + 0.1;
         if (i % 8 < 3)
-            item.plot = QStringLiteral("Línea uno\nLínea dos con emoji 🎬 y \x01 control");
+            item.details.set(&MediaDetails::plot, QStringLiteral("Línea uno\nLínea dos con emoji 🎬 y \x01 control"));
         if (i % 9 < 4)
-            item.year = QString::number(1950 + i % 75);
+            item.details.set(&MediaDetails::year, QString::number(1950 + i % 75));
         if (i % 10 < 2)
-            item.cast = QStringLiteral("Ana Pérez, José Núñez");
+            item.details.set(&MediaDetails::cast, QStringLiteral("Ana Pérez, José Núñez"));
         if (i % 10 == 3)
-            item.director = QStringLiteral("Pedro Almodóvar");
+            item.details.set(&MediaDetails::director, QStringLiteral("Pedro Almodóvar"));
         if (i % 4 == 1)
-            item.genre = QStringLiteral("Drama / Comedia");
+            item.details.set(&MediaDetails::genre, QStringLiteral("Drama / Comedia"));
         if (i % 5 == 2)
-            item.durationSeconds = 5400.5 + i;
+            item.details.set(&MediaDetails::durationSeconds, 5400.5 + i);
         if (i % 3 == 2)
             item.addedAt = 1700000017.0 + i;
         if (i % 11 == 0)
-            item.backdrop = AddressText::of(QUrl(QStringLiteral("https://image.example.org/t/p/w1280/%1_ñ.jpg").arg(i)));
+            item.details.set(
+                &MediaDetails::backdrop, AddressText::of(QUrl(QStringLiteral("https://image.example.org/t/p/w1280/%1_ñ.jpg").arg(i))));
         content.itemsByKind[raw].append(item);
     }
     content.rebuildCounts();

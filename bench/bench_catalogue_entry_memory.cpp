@@ -71,10 +71,10 @@ PlaylistContent panelCatalogue(int count)
             item.containerExtension = i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4");
         item.number = i + 1;
         item.rating = (i % 90) / 10.0 + 1;
-        item.year = QString::number(1980 + i % 45);
+        item.details.set(&MediaDetails::year, QString::number(1980 + i % 45));
         if (!movie) {
-            item.genre = QStringLiteral("Drama, Acción");
-            item.plot = QStringLiteral("Una familia se enfrenta a su pasado.");
+            item.details.set(&MediaDetails::genre, QStringLiteral("Drama, Acción"));
+            item.details.set(&MediaDetails::plot, QStringLiteral("Una familia se enfrenta a su pasado."));
         }
         item.addedAt = 1600000000 + i * 37;
         (movie ? movies : series).append(std::move(item));

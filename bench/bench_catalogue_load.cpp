@@ -173,8 +173,8 @@ PlaylistContent generatedCatalogue(int count)
         item.categoryID = QString::number(2001 + i % 60);
         item.number = i + 1;
         item.rating = (i % 80) / 10.0 + 2;
-        item.year = QString::number(1990 + i % 35);
-        item.genre = QStringLiteral("Drama, Acción");
+        item.details.set(&MediaDetails::year, QString::number(1990 + i % 35));
+        item.details.set(&MediaDetails::genre, QStringLiteral("Drama, Acción"));
         item.addedAt = 1650000000 + i * 11;
         shows.append(item);
     }

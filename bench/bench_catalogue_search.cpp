@@ -56,7 +56,7 @@ PlaylistContent titles(int count, int bigCategory)
         item.kind = kind;
         const int position = i / 2;
         item.categoryID = kind == MediaKind::movie && position < bigCategory ? QStringLiteral("0") : QString::number(1 + i % 19);
-        item.genre = i % 3 ? QStringLiteral("Drama, Acción") : QStringLiteral("Comedia");
+        item.details.set(&MediaDetails::genre, i % 3 ? QStringLiteral("Drama, Acción") : QStringLiteral("Comedia"));
         content.itemsByKind[mediaKindRaw(kind)].append(item);
     }
     content.rebuildCounts();

@@ -25,7 +25,7 @@ MediaItem entry(int number, const QString &category)
     item.kind = MediaKind::movie;
     item.categoryID = category;
     item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/p/%1.jpg").arg(number)));
-    item.year = QStringLiteral("2019-05-01");
+    item.details.set(&MediaDetails::year, QStringLiteral("2019-05-01"));
     item.rating = 7.4;
     return item;
 }

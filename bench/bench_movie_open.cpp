@@ -150,10 +150,10 @@ int main(int argc, char **argv)
     movie.streamID = QStringLiteral("603");
     movie.name = QStringLiteral("Matriz");
     movie.kind = MediaKind::movie;
-    movie.year = QStringLiteral("1999");
-    movie.genre = QStringLiteral("Acción / Ciencia ficción");
+    movie.details.set(&MediaDetails::year, QStringLiteral("1999"));
+    movie.details.set(&MediaDetails::genre, QStringLiteral("Acción / Ciencia ficción"));
     movie.rating = 8.7;
-    movie.cast = QStringLiteral("Keanu Reeves, Laurence Fishburne, Carrie-Anne Moss");
+    movie.details.set(&MediaDetails::cast, QStringLiteral("Keanu Reeves, Laurence Fishburne, Carrie-Anne Moss"));
 
     QQmlEngine engine;
     NabrioApp::prepareEngine(engine);

@@ -51,7 +51,7 @@ QList<MediaItem> catalogue(int count)
                         .replace(QLatin1String("%1"), title)
                         .replace(QLatin1String("%2"), QString::number(1950 + i % 70))
                         .replace(QLatin1String("%3"), QString::number(1951 + i % 70));
-        item.year = QStringLiteral("2001-05-01");
+        item.details.set(&MediaDetails::year, QStringLiteral("2001-05-01"));
         items.append(item);
     }
     return items;

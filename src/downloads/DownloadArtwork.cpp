@@ -126,8 +126,8 @@ void DownloadManager::findArtwork(const DownloadRecord &record, bool needsImage,
         consider(ownPicture);
         if (title)
             consider(title->backdrop);
-        if (listed && listed->backdrop)
-            consider(listed->backdrop->url());
+        if (listed && listed->details->backdrop)
+            consider(listed->details->backdrop->url());
         if (listed && listed->logo)
             consider(listed->logo->url());
         if (title)

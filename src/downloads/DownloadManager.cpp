@@ -354,7 +354,7 @@ MediaItem DownloadManager::mediaItem(const DownloadRecord &record) const
         item.logo = AddressText::of(*record.logo);
     item.groupTitle = record.seriesName ? L("Episodio") : L("Película");
     item.directURL = AddressText::of(playableRemoteURL(record));
-    item.durationSeconds = record.durationSeconds;
+    item.details.set(&MediaDetails::durationSeconds, record.durationSeconds);
     return item;
 }
 

@@ -95,8 +95,8 @@ std::optional<Query> query(const MediaItem &item)
     query.title = cleaned.title;
     query.isSeries = item.kind == MediaKind::series;
     query.year = cleaned.year;
-    if (!query.year && item.year && item.year->size() >= 4) {
-        const QString firstFour = item.year->left(4);
+    if (!query.year && item.details->year && item.details->year->size() >= 4) {
+        const QString firstFour = item.details->year->left(4);
         if (std::all_of(firstFour.begin(), firstFour.end(), [](QChar c) { return c.isDigit(); }))
             query.year = firstFour;
     }

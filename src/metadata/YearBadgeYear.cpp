@@ -8,8 +8,8 @@ std::optional<QString> year(const MediaItem &item)
 {
     if (isLiveStream(item.kind))
         return std::nullopt;
-    if (item.year) {
-        const QString first = item.year->trimmed().left(4);
+    if (item.details->year) {
+        const QString first = item.details->year->trimmed().left(4);
         const bool digits = std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isDigit(); });
         if (first.size() == 4 && digits)
             return first;

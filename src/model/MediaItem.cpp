@@ -30,14 +30,14 @@ QJsonObject MediaItem::toJson() const
     putText(object, "epgChannelID"_L1, epgChannelID);
     putWhole(object, "number"_L1, number);
     putNumber(object, "rating"_L1, rating);
-    putText(object, "plot"_L1, plot);
-    putText(object, "year"_L1, year);
-    putText(object, "cast"_L1, cast);
-    putText(object, "director"_L1, director);
-    putText(object, "genre"_L1, genre);
-    putNumber(object, "durationSeconds"_L1, durationSeconds);
+    putText(object, "plot"_L1, details->plot);
+    putText(object, "year"_L1, details->year);
+    putText(object, "cast"_L1, details->cast);
+    putText(object, "director"_L1, details->director);
+    putText(object, "genre"_L1, details->genre);
+    putNumber(object, "durationSeconds"_L1, details->durationSeconds);
     putNumber(object, "addedAt"_L1, addedAt);
-    putAddress(object, "backdrop"_L1, backdrop);
+    putAddress(object, "backdrop"_L1, details->backdrop);
     return object;
 }
 
@@ -57,14 +57,14 @@ std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
     item.epgChannelID = object.optionalText("epgChannelID"_L1);
     item.number = object.optionalWhole("number"_L1);
     item.rating = object.optionalNumber("rating"_L1);
-    item.plot = object.optionalText("plot"_L1);
-    item.year = object.optionalText("year"_L1);
-    item.cast = object.optionalText("cast"_L1);
-    item.director = object.optionalText("director"_L1);
-    item.genre = object.optionalText("genre"_L1);
-    item.durationSeconds = object.optionalNumber("durationSeconds"_L1);
+    item.details.set(&MediaDetails::plot, object.optionalText("plot"_L1));
+    item.details.set(&MediaDetails::year, object.optionalText("year"_L1));
+    item.details.set(&MediaDetails::cast, object.optionalText("cast"_L1));
+    item.details.set(&MediaDetails::director, object.optionalText("director"_L1));
+    item.details.set(&MediaDetails::genre, object.optionalText("genre"_L1));
+    item.details.set(&MediaDetails::durationSeconds, object.optionalNumber("durationSeconds"_L1));
     item.addedAt = object.optionalNumber("addedAt"_L1);
-    item.backdrop = object.optionalAddressText("backdrop"_L1);
+    item.details.set(&MediaDetails::backdrop, object.optionalAddressText("backdrop"_L1));
     if (!object.ok())
         return std::nullopt;
     return item;
@@ -75,7 +75,8 @@ size_t qHash(const MediaItem &item, size_t seed)
     seed = qHashMulti(seed, item.id, item.streamID, item.name, item.kind, qHashOptional(item.logo), qHashOptional(item.categoryID),
         qHashOptional(item.groupTitle), qHashOptional(item.directURL), qHashOptional(item.containerExtension),
         qHashOptional(item.epgChannelID));
-    return qHashMulti(seed, qHashOptional(item.number), qHashOptional(item.rating), qHashOptional(item.plot), qHashOptional(item.year),
-        qHashOptional(item.cast), qHashOptional(item.director), qHashOptional(item.genre), qHashOptional(item.durationSeconds),
-        qHashOptional(item.addedAt), qHashOptional(item.backdrop));
+    const MediaDetails &details = *item.details;
+    return qHashMulti(seed, qHashOptional(item.number), qHashOptional(item.rating), qHashOptional(details.plot),
+        qHashOptional(details.year), qHashOptional(details.cast), qHashOptional(details.director), qHashOptional(details.genre),
+        qHashOptional(details.durationSeconds), qHashOptional(item.addedAt), qHashOptional(details.backdrop));
 }

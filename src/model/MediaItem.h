@@ -2,6 +2,7 @@
 
 #include "model/AddressText.h"
 #include "model/CompactOptional.h"
+#include "model/MediaDetails.h"
 #include "model/MediaKind.h"
 
 #include <QJsonObject>
@@ -15,7 +16,8 @@
 // list reader's counter for list playlists.
 //
 // The optional texts, addresses and decimals hold "none" inside the value (CompactOptional.h): an entry
-// of a million-entry catalogue would otherwise spend a hundred bytes on the flags alone.
+// of a million-entry catalogue would otherwise spend a hundred bytes on the flags alone. The details most
+// entries leave empty live in one shared block (MediaDetails.h).
 struct MediaItem
 {
     QString id;
@@ -31,15 +33,11 @@ struct MediaItem
     // Every 64-bit value is a possible number, so none of them can stand for "none".
     std::optional<qint64> number;
     OptionalNumber rating;
-    OptionalText plot;
-    OptionalText year;
-    OptionalText cast;
-    OptionalText director;
-    OptionalText genre;
-    OptionalNumber durationSeconds;
     // Seconds since 1970 as the source counts them.
     OptionalNumber addedAt;
-    OptionalAddress backdrop;
+    // Plot, year, cast, director, genre, duration and backdrop, in a block of their own that entries
+    // without any of them do without.
+    SharedMediaDetails details;
 
     bool operator==(const MediaItem &) const = default;
 

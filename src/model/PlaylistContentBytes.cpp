@@ -231,15 +231,15 @@ void write(Writer &writer, const MediaItem &item)
 {
     writer.beginObject();
     writeNumber(writer, "addedAt", item.addedAt);
-    writeAddress(writer, "backdrop", item.backdrop);
-    writeText(writer, "cast", item.cast);
+    writeAddress(writer, "backdrop", item.details->backdrop);
+    writeText(writer, "cast", item.details->cast);
     writeText(writer, "categoryID", item.categoryID);
     writeText(writer, "containerExtension", item.containerExtension);
     writeAddress(writer, "directURL", item.directURL);
-    writeText(writer, "director", item.director);
-    writeNumber(writer, "durationSeconds", item.durationSeconds);
+    writeText(writer, "director", item.details->director);
+    writeNumber(writer, "durationSeconds", item.details->durationSeconds);
     writeText(writer, "epgChannelID", item.epgChannelID);
-    writeText(writer, "genre", item.genre);
+    writeText(writer, "genre", item.details->genre);
     writeText(writer, "groupTitle", item.groupTitle);
     writer.key("id");
     writer.string(item.id);
@@ -252,11 +252,11 @@ void write(Writer &writer, const MediaItem &item)
         writer.key("number");
         writer.whole(*item.number);
     }
-    writeText(writer, "plot", item.plot);
+    writeText(writer, "plot", item.details->plot);
     writeNumber(writer, "rating", item.rating);
     writer.key("streamID");
     writer.string(item.streamID);
-    writeText(writer, "year", item.year);
+    writeText(writer, "year", item.details->year);
     writer.endObject();
 }
 
@@ -585,6 +585,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
     if (value.get_object().get(object))
         return false;
     unsigned seen = 0;
+    MediaDetails details;
     for (auto result : object) {
         od::field field;
         std::string_view key;
@@ -631,28 +632,28 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readOptional(v, item.rating, readNumber);
             break;
         case 12:
-            ok = readOptional(v, item.plot, readText);
+            ok = readOptional(v, details.plot, readText);
             break;
         case 13:
-            ok = readSharedText(v, item.year, context);
+            ok = readSharedText(v, details.year, context);
             break;
         case 14:
-            ok = readOptional(v, item.cast, readText);
+            ok = readOptional(v, details.cast, readText);
             break;
         case 15:
-            ok = readOptional(v, item.director, readText);
+            ok = readOptional(v, details.director, readText);
             break;
         case 16:
-            ok = readSharedText(v, item.genre, context);
+            ok = readSharedText(v, details.genre, context);
             break;
         case 17:
-            ok = readOptional(v, item.durationSeconds, readNumber);
+            ok = readOptional(v, details.durationSeconds, readNumber);
             break;
         case 18:
             ok = readOptional(v, item.addedAt, readNumber);
             break;
         case 19:
-            ok = readOptional(v, item.backdrop, readAddress);
+            ok = readOptional(v, details.backdrop, readAddress);
             break;
         default:
             continue;
@@ -661,6 +662,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             return false;
         seen |= 1u << index;
     }
+    item.details = std::move(details);
     return (seen & 0b1111) == 0b1111;
 }
 

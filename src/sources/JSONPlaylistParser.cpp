@@ -375,9 +375,9 @@ private:
         item.epgChannelID = lookup.firstString(epgIDKeys);
         item.number = lookup.firstInt(numberKeys);
         item.rating = lookup.firstDouble(ratingKeys);
-        item.plot = lookup.firstString(plotKeys);
-        item.year = lookup.firstString(yearKeys);
-        item.genre = lookup.firstString(genreKeys);
+        item.details = MediaDetails {
+            .plot = lookup.firstString(plotKeys), .year = lookup.firstString(yearKeys), .genre = lookup.firstString(genreKeys)
+        };
         m_items.append(std::move(item));
     }
 

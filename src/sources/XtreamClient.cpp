@@ -171,9 +171,7 @@ QList<MediaItem> movies(QByteArray body)
             item.containerExtension = std::move(raw.containerExtension);
             item.number = raw.number;
             item.rating = raw.rating;
-            item.plot = std::move(raw.plot);
-            item.year = std::move(raw.year);
-            item.genre = std::move(raw.genre);
+            item.details = MediaDetails { .plot = std::move(raw.plot), .year = std::move(raw.year), .genre = std::move(raw.genre) };
             item.addedAt = raw.added;
             result.append(std::move(item));
         },
@@ -198,13 +196,13 @@ QList<MediaItem> series(QByteArray body)
             item.categoryID = std::move(raw.categoryID);
             item.number = raw.number;
             item.rating = raw.rating;
-            item.plot = std::move(raw.plot);
-            item.year = std::move(raw.year);
-            item.cast = std::move(raw.cast);
-            item.director = std::move(raw.director);
-            item.genre = std::move(raw.genre);
+            item.details = MediaDetails { .plot = std::move(raw.plot),
+                .year = std::move(raw.year),
+                .cast = std::move(raw.cast),
+                .director = std::move(raw.director),
+                .genre = std::move(raw.genre),
+                .backdrop = std::move(raw.backdrop) };
             item.addedAt = raw.lastModified;
-            item.backdrop = std::move(raw.backdrop);
             result.append(std::move(item));
         },
         [&](qsizetype count) { reserveLongList(result, count); });
@@ -306,13 +304,13 @@ std::optional<MediaItem> movieDetails(QByteArray body, const QString &streamID)
     if (answer->movieData)
         item.containerExtension = answer->movieData->containerExtension;
     item.rating = info.rating;
-    item.plot = info.plot;
-    item.year = info.year;
-    item.cast = info.cast;
-    item.director = info.director;
-    item.genre = info.genre;
-    item.durationSeconds = info.durationSeconds;
-    item.backdrop = info.backdrop;
+    item.details = MediaDetails { .plot = info.plot,
+        .year = info.year,
+        .cast = info.cast,
+        .director = info.director,
+        .genre = info.genre,
+        .durationSeconds = info.durationSeconds,
+        .backdrop = info.backdrop };
     return item;
 }
 

@@ -141,7 +141,7 @@ QList<MediaItem> suggestionsFrom(const RowSource &items, const QHash<QString, in
     QList<Scored> scored;
     for (const MediaItem *item : std::as_const(candidates)) {
         int score = 0;
-        for (const QString &word : AppStore::splitGenres(item->genre))
+        for (const QString &word : AppStore::splitGenres(item->details->genre))
             score += likedGenres.value(word);
         if (score > 0)
             scored.append({ item, score });
@@ -474,7 +474,7 @@ QHash<QString, int> AppStore::genreWeights(const QList<MediaItem> &items)
 {
     QHash<QString, int> weights;
     for (const MediaItem &item : items)
-        for (const QString &word : splitGenres(item.genre))
+        for (const QString &word : splitGenres(item.details->genre))
             ++weights[word];
     return weights;
 }

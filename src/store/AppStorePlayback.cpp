@@ -215,7 +215,7 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const MediaItem &item)
         return request;
     case MediaKind::movie:
         request.url = panel.value().movieURL(item.streamID, item.containerExtension);
-        request.subtitle = item.year;
+        request.subtitle = item.details->year;
         request.resumeAt = resume;
         return request;
     case MediaKind::series:

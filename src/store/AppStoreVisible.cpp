@@ -251,7 +251,7 @@ void AppStore::rebuildBlocked()
         for (const MediaItem &item : *items) {
             const bool inBlockedCategory = item.categoryID && blockedCategories.contains(*item.categoryID);
             if (inBlockedCategory
-                || (hideAdult && (ParentalSettings::looksAdult(item.name) || isAdult(item.groupTitle) || isAdult(item.genre))))
+                || (hideAdult && (ParentalSettings::looksAdult(item.name) || isAdult(item.groupTitle) || isAdult(item.details->genre))))
                 blocked.insert(item.id);
         }
     }

@@ -60,14 +60,14 @@ CatalogueFacts CatalogueFacts::of(const PlaylistContent &content)
         QList<int> lengths;
         lengths.reserve(found->size());
         for (const MediaItem &item : *found) {
-            if (!item.genre) {
+            if (!item.details->genre) {
                 if (!none)
                     none = genres.addText(QString());
                 genres.append(*none);
             } else {
-                auto number = numbers.constFind(*item.genre);
+                auto number = numbers.constFind(*item.details->genre);
                 if (number == numbers.cend())
-                    number = numbers.insert(*item.genre, genres.addText(SearchText::foldTyped(*item.genre)));
+                    number = numbers.insert(*item.details->genre, genres.addText(SearchText::foldTyped(*item.details->genre)));
                 genres.append(*number);
             }
             lengths.append(GlobalSearch::visibleLength(item.name));

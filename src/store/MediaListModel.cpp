@@ -252,21 +252,21 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     case RatingRole:
         return optionalValue(item.rating);
     case PlotRole:
-        return optionalValue(item.plot);
+        return optionalValue(item.details->plot);
     case YearRole:
-        return optionalValue(item.year);
+        return optionalValue(item.details->year);
     case CastRole:
-        return optionalValue(item.cast);
+        return optionalValue(item.details->cast);
     case DirectorRole:
-        return optionalValue(item.director);
+        return optionalValue(item.details->director);
     case GenreRole:
-        return optionalValue(item.genre);
+        return optionalValue(item.details->genre);
     case DurationSecondsRole:
-        return optionalValue(item.durationSeconds);
+        return optionalValue(item.details->durationSeconds);
     case AddedAtRole:
         return optionalValue(item.addedAt);
     case BackdropRole:
-        return optionalValue(urlOf(item.backdrop));
+        return optionalValue(urlOf(item.details->backdrop));
     case QualityTagRole:
         return optionalValue(item.qualityTag());
     default:

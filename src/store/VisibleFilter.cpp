@@ -29,9 +29,9 @@ bool matchesGenre(
     const QString &key = *filter.genreKey;
     if (item.categoryID && filter.genreCategoryIDs.contains(*item.categoryID))
         return true;
-    if (item.genre) {
+    if (item.details->genre) {
         const bool holds = position < source.foldedGenres.size() ? bool(texts.holdKey[source.foldedGenres.number(position)])
-                                                                 : SearchText::foldTyped(*item.genre).contains(key);
+                                                                 : SearchText::foldTyped(*item.details->genre).contains(key);
         if (holds)
             return true;
     }

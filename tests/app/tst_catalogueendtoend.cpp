@@ -85,15 +85,15 @@ class CatalogueEndToEndTest : public QObject
     {
         PlaylistContent content = catalogueWith(true);
         QList<MediaItem> &movies = content.itemsByKind[QStringLiteral("movie")];
-        movies[0].genre = QStringLiteral("ACCIÓN, aventura");
-        movies[0].year = QStringLiteral("1996-05-22");
+        movies[0].details.edit().genre = QStringLiteral("ACCIÓN, aventura");
+        movies[0].details.edit().year = QStringLiteral("1996-05-22");
         movies[0].rating = 7.1;
-        movies[1].year = QStringLiteral("2019");
+        movies[1].details.edit().year = QStringLiteral("2019");
         static const QStringList genres { QStringLiteral("Drama"), QStringLiteral("Comedia"), QStringLiteral("Acción") };
         for (int i = 0; i < 1000; ++i) {
             MediaItem entry = StoreTest::item(MediaKind::movie, QString::number(100 + i), QStringLiteral("Título %1").arg(i + 1), QStringLiteral("m2"));
-            entry.genre = genres.at(i % genres.size());
-            entry.year = QString::number(1980 + i % 45);
+            entry.details.edit().genre = genres.at(i % genres.size());
+            entry.details.edit().year = QString::number(1980 + i % 45);
             // Suggestions are drawn from titles with artwork; nothing answers at this address.
             if (i < 12)
                 entry.logo = AddressText::of(QUrl(QStringLiteral("http://127.0.0.1:9/p/%1.jpg").arg(i)));
@@ -101,7 +101,7 @@ class CatalogueEndToEndTest : public QObject
         }
         MediaItem married = StoreTest::item(MediaKind::series, QStringLiteral("60"), QStringLiteral("Casados con hijos"), QStringLiteral("s1"));
         married.logo = AddressText::of(QUrl(QStringLiteral("http://127.0.0.1:9/p/60.jpg")));
-        married.genre = QStringLiteral("Comedia");
+        married.details.edit().genre = QStringLiteral("Comedia");
         married.rating = 8.1;
         content.itemsByKind[QStringLiteral("series")].append(married);
         content.rebuildCounts();

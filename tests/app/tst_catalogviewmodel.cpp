@@ -31,7 +31,7 @@ class CatalogViewModelTest : public QObject
         for (int i = 0; i < count; ++i) {
             MediaItem entry = item(MediaKind::movie, QString::number(1000 + i), QStringLiteral("Película %1").arg(i), QStringLiteral("m1"));
             if (!genre.isEmpty())
-                entry.genre = genre;
+                entry.details.edit().genre = genre;
             list.append(entry);
         }
         return list;

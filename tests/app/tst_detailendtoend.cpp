@@ -309,9 +309,9 @@ private Q_SLOTS:
         movie.streamID = QStringLiteral("9001");
         movie.name = QStringLiteral("Zzyzx Desconocida");
         movie.kind = MediaKind::movie;
-        movie.year = QStringLiteral("2011");
-        movie.genre = QStringLiteral("Drama / Misterio");
-        movie.plot = QStringLiteral("Una película que nadie conoce.");
+        movie.details.edit().year = QStringLiteral("2011");
+        movie.details.edit().genre = QStringLiteral("Drama / Misterio");
+        movie.details.edit().plot = QStringLiteral("Una película que nadie conoce.");
         movie.rating = 6.4;
         movie.logo = AddressText::of(m_tmdb.imageBase().resolved(QUrl(QStringLiteral("/t/p/w500/poster.png"))));
         m_store->setSection(AppSection::movies);

@@ -211,7 +211,7 @@ private Q_SLOTS:
         QFETCH(QString, year);
         MediaItem entry = item(MediaKind::movie, QStringLiteral("1"), QStringLiteral("Uno"));
         if (!text.isNull())
-            entry.year = text;
+            entry.details.edit().year = text;
         QCOMPARE(GlobalSearchModel::year(entry).value_or(QString()), year);
     }
 

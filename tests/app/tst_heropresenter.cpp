@@ -169,8 +169,8 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, expected);
         setLanguage(language);
         MediaItem item = movie();
-        item.year = year;
-        item.genre = genre;
+        item.details.edit().year = year;
+        item.details.edit().genre = genre;
         item.rating = rating;
         std::optional<TMDBTitle> info;
         if (tmdbRating) {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, overview);
         QFETCH(std::optional<QString>, expected);
         MediaItem item = movie();
-        item.plot = own;
+        item.details.edit().plot = own;
         TMDBTitle info = title();
         info.overview = overview;
         QCOMPARE(HeroPresenter::facts(featureOf(item), info).plot, expected);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         QFETCH(bool, sharp);
         MediaItem item = movie();
         if (itemBackdrop)
-            item.backdrop = AddressText::of(address(*itemBackdrop));
+            item.details.edit().backdrop = AddressText::of(address(*itemBackdrop));
         if (logo)
             item.logo = AddressText::of(address(*logo));
         TMDBTitle info = title();

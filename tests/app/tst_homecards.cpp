@@ -156,7 +156,7 @@ private Q_SLOTS:
         item.id = QStringLiteral("movie-2");
         item.name = name;
         item.kind = kind;
-        item.year = year;
+        item.details.edit().year = year;
         HomeCardItem card;
         card.setItem(item);
         QCOMPARE(card.year(), shown);

@@ -220,11 +220,12 @@ private Q_SLOTS:
     {
         MediaItem series = item(QStringLiteral("series-7"), QStringLiteral("La Serie de Prueba"), MediaKind::series,
             m_server.url(QStringLiteral("/img/poster.png")));
-        series.backdrop = AddressText::of(m_server.url(QStringLiteral("/img/backdrop.png")));
-        series.year = QStringLiteral("2019-03-01");
-        series.genre = QStringLiteral("Drama, Misterio");
+        series.details.edit().backdrop = AddressText::of(m_server.url(QStringLiteral("/img/backdrop.png")));
+        series.details.edit().year = QStringLiteral("2019-03-01");
+        series.details.edit().genre = QStringLiteral("Drama, Misterio");
         series.rating = 8.37;
-        series.plot = QStringLiteral("Una familia descubre que el pueblo donde veranea guarda un secreto que cambia cada verano.");
+        series.details.edit().plot
+            = QStringLiteral("Una familia descubre que el pueblo donde veranea guarda un secreto que cambia cada verano.");
         RecentEntry entry;
         entry.itemID = QStringLiteral("episode-75");
         entry.kind = MediaKind::series;
@@ -239,10 +240,11 @@ private Q_SLOTS:
             MediaItem movie = item(QStringLiteral("movie-%1").arg(100 + i), QStringLiteral("Estreno número %1").arg(i + 1), MediaKind::movie,
                 m_server.url(QStringLiteral("/img/poster.png")));
             if (i != 1)
-                movie.backdrop = AddressText::of(m_server.url(i % 2 ? QStringLiteral("/img/backdrop.png") : QStringLiteral("/img/backdrop2.png")));
-            movie.year = QStringLiteral("2024");
-            movie.genre = QStringLiteral("Aventura");
-            movie.plot = QStringLiteral("Una película recién llegada al catálogo.");
+                movie.details.edit().backdrop
+                    = AddressText::of(m_server.url(i % 2 ? QStringLiteral("/img/backdrop.png") : QStringLiteral("/img/backdrop2.png")));
+            movie.details.edit().year = QStringLiteral("2024");
+            movie.details.edit().genre = QStringLiteral("Aventura");
+            movie.details.edit().plot = QStringLiteral("Una película recién llegada al catálogo.");
             slides.append(HomeFeature { movie, movie, std::nullopt, QStringLiteral("Recién añadido") }.toVariant());
         }
 

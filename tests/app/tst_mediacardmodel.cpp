@@ -147,7 +147,7 @@ private Q_SLOTS:
         QFETCH(QString, toolTip);
         MediaItem item = channel(QStringLiteral("5"));
         item.groupTitle = groupTitle;
-        item.genre = genre;
+        item.details.edit().genre = genre;
         auto model = card(item);
         model->appear();
         const QDateTime eight(QDate(2026, 3, 4), QTime(20, 0), Qt::LocalTime);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         MediaItem item = channel(QStringLiteral("1"), QStringLiteral("Título"));
         item.kind = MediaKind(kind);
-        item.year = year;
+        item.details.edit().year = year;
         QCOMPARE(card(item)->year(), shown);
     }
 

@@ -142,34 +142,34 @@ private Q_SLOTS:
         QFETCH(QString, director);
         QFETCH(double, duration);
         MediaItem entry = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("Entrada"));
-        entry.year = QStringLiteral("1999");
-        entry.plot = QStringLiteral("Del catálogo");
-        entry.director = QStringLiteral("Catálogo");
-        entry.durationSeconds = 5400;
+        entry.details.edit().year = QStringLiteral("1999");
+        entry.details.edit().plot = QStringLiteral("Del catálogo");
+        entry.details.edit().director = QStringLiteral("Catálogo");
+        entry.details.edit().durationSeconds = 5400;
         entry.logo = address("https://img.test/logo.jpg");
         std::optional<MediaItem> details;
         if (withDetails) {
             details = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("  "));
-            details->plot = QString();
+            details->details.edit().plot = QString();
         }
         const MediaItem ficha = MovieDetailModel::ficha(details, entry);
         QCOMPARE(ficha.name, name);
-        QCOMPARE(ficha.year.value_or(QString()), year);
-        QCOMPARE(ficha.plot.value_or(QString()), plot);
-        QCOMPARE(ficha.director.value_or(QString()), director);
-        QCOMPARE(ficha.durationSeconds.value_or(-1), duration);
+        QCOMPARE(ficha.details->year.value_or(QString()), year);
+        QCOMPARE(ficha.details->plot.value_or(QString()), plot);
+        QCOMPARE(ficha.details->director.value_or(QString()), director);
+        QCOMPARE(ficha.details->durationSeconds.value_or(-1), duration);
         QCOMPARE(ficha.logo, entry.logo);
     }
 
     void sidePanelReadsTheDetails()
     {
         MediaItem entry = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("Entrada"));
-        entry.year = QStringLiteral("1999");
-        entry.genre = QStringLiteral("Drama");
+        entry.details.edit().year = QStringLiteral("1999");
+        entry.details.edit().genre = QStringLiteral("Drama");
         entry.logo = address("https://img.test/logo.jpg");
         MediaItem details = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("Entrada"));
         details.rating = 7.3;
-        details.durationSeconds = 5400;
+        details.details.edit().durationSeconds = 5400;
         // Only the details' facts, not the entry's.
         const QList<MovieDetailModel::Fact> facts = MovieDetailModel::factsOf(details);
         QCOMPARE(facts.size(), 2);

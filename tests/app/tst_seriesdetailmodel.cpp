@@ -702,8 +702,8 @@ private Q_SLOTS:
     {
         auto model = loadedPage();
         const MediaItem completed = model->ficha();
-        QCOMPARE(completed.plot.value_or(QString()), u"Argumento."_s);
-        QCOMPARE(urlOf(completed.backdrop).value_or(QUrl()), QUrl(u"https://panel.example/backdrop.jpg"_s));
+        QCOMPARE(completed.details->plot.value_or(QString()), u"Argumento."_s);
+        QCOMPARE(urlOf(completed.details->backdrop).value_or(QUrl()), QUrl(u"https://panel.example/backdrop.jpg"_s));
         // The panel backdrop is the overview rows' artwork when the episode has no still.
         QCOMPARE(model->episodes()->get(0, u"art"_s).toString(), u"https://panel.example/backdrop.jpg"_s);
     }

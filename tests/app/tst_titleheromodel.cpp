@@ -105,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QString, year);
         QFETCH(QString, shown);
         MediaItem item = movie();
-        item.year = year;
+        item.details.edit().year = year;
         TMDBTitle info = title();
         info.year = QStringLiteral("2018");
         QCOMPARE(TitleHeroModel::facts(item, info, {}, 0).meta.value_or(QString()), shown);
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QStringList, extra);
         QFETCH(QString, meta);
         MediaItem item = movie();
-        item.year = QStringLiteral("2020");
+        item.details.edit().year = QStringLiteral("2020");
         TMDBTitle info = title();
         info.runtime = runtime;
         QCOMPARE(TitleHeroModel::facts(item, info, extra, 0).meta.value_or(QString()), meta);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         QFETCH(QStringList, tmdb);
         QFETCH(QStringList, chips);
         MediaItem item = movie();
-        item.genre = genre;
+        item.details.edit().genre = genre;
         TMDBTitle info = title();
         info.genres = tmdb;
         QCOMPARE(TitleHeroModel::facts(item, info, {}, 0).genres, chips);
@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         TitleHeroModel model({}, nullptr);
         MediaItem item = movie();
-        item.genre = QStringLiteral("Uno, Dos, Tres, Cuatro, Cinco, Seis, Siete");
+        item.details.edit().genre = QStringLiteral("Uno, Dos, Tres, Cuatro, Cinco, Seis, Siete");
         model.setItem(item);
         QCOMPARE(model.genres().size(), 5);
         QCOMPARE(model.genres().constLast(), QStringLiteral("Cinco"));
@@ -191,15 +191,15 @@ private Q_SLOTS:
     void blankPlotAndDirectorFallBackToTMDB()
     {
         MediaItem item = movie();
-        item.plot = QStringLiteral("   \n");
-        item.director = QStringLiteral("  ");
+        item.details.edit().plot = QStringLiteral("   \n");
+        item.details.edit().director = QStringLiteral("  ");
         TMDBTitle info = title();
         info.overview = QStringLiteral("Una historia.");
         info.directors = { QStringLiteral("Ana"), QStringLiteral("Luis") };
         const TitleHeroModel::Facts facts = TitleHeroModel::facts(item, info, {}, 0);
         QCOMPARE(facts.plot.value_or(QString()), QStringLiteral("Una historia."));
         QCOMPARE(facts.direccion.value_or(QString()), QStringLiteral("Ana, Luis"));
-        item.plot = QStringLiteral(" Propia ");
+        item.details.edit().plot = QStringLiteral(" Propia ");
         QCOMPARE(TitleHeroModel::facts(item, info, {}, 0).plot.value_or(QString()), QStringLiteral("Propia"));
     }
 

@@ -268,7 +268,7 @@ private Q_SLOTS:
         listed.id = record.itemID;
         listed.name = QStringLiteral("La película del catálogo");
         listed.kind = MediaKind::movie;
-        listed.backdrop = AddressText::of(m_server.url(QStringLiteral("/201")));
+        listed.details.edit().backdrop = AddressText::of(m_server.url(QStringLiteral("/201")));
         fixture.link->selected = testPlaylistID();
         fixture.link->catalogue.insert(listed.id, listed);
         fixture.seed({ record });

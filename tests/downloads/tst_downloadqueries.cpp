@@ -281,8 +281,8 @@ private Q_SLOTS:
         QCOMPARE(item.groupTitle, std::optional(QStringLiteral("Episodio")));
         QCOMPARE(item.logo->url(), *episode.logo);
         QCOMPARE(item.directURL->url(), episode.remoteURL);
-        QCOMPARE(item.durationSeconds, std::optional(2400.0));
-        QVERIFY(!item.categoryID && !item.plot && !item.backdrop && !item.year);
+        QCOMPARE(item.details->durationSeconds, std::optional(2400.0));
+        QVERIFY(!item.categoryID && !item.details->plot && !item.details->backdrop && !item.details->year);
 
         Localized::setCurrent(AppLanguage::english);
         QCOMPARE(fixture.engine().mediaItem(makeRecord(QStringLiteral("movie-1"), State::done)).groupTitle, std::optional(QStringLiteral("Movie")));

@@ -10,7 +10,7 @@ MediaItem entry(const QString &id, const QString &name, MediaKind kind, std::opt
     item.id = id;
     item.name = name;
     item.kind = kind;
-    item.year = std::move(year);
+    item.details.edit().year = std::move(year);
     return item;
 }
 

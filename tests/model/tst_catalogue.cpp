@@ -48,14 +48,14 @@ MediaItem fullItem()
     item.epgChannelID = QStringLiteral("cine.es");
     item.number = 5000000000LL;
     item.rating = 7.3;
-    item.plot = QStringLiteral("Una historia");
-    item.year = QStringLiteral("2019");
-    item.cast = QStringLiteral("Ana, Luis");
-    item.director = QStringLiteral("Marta");
-    item.genre = QStringLiteral("Drama");
-    item.durationSeconds = 6123.5;
+    item.details.edit().plot = QStringLiteral("Una historia");
+    item.details.edit().year = QStringLiteral("2019");
+    item.details.edit().cast = QStringLiteral("Ana, Luis");
+    item.details.edit().director = QStringLiteral("Marta");
+    item.details.edit().genre = QStringLiteral("Drama");
+    item.details.edit().durationSeconds = 6123.5;
     item.addedAt = 1700000017;
-    item.backdrop = AddressText::of(QUrl(QStringLiteral("https://image.example.org/w1280/b.jpg")));
+    item.details.edit().backdrop = AddressText::of(QUrl(QStringLiteral("https://image.example.org/w1280/b.jpg")));
     return item;
 }
 
@@ -132,7 +132,7 @@ private Q_SLOTS:
         const auto item
             = MediaItem::fromJson(object(R"({"id":"a","streamID":"1","name":"n","kind":"radio","logo":null,"number":null,"plot":null})"));
         QVERIFY(item);
-        QVERIFY(!item->logo && !item->number && !item->plot);
+        QVERIFY(!item->logo && !item->number && !item->details->plot);
         QCOMPARE(item->kind, MediaKind::radio);
     }
 
@@ -274,7 +274,7 @@ private Q_SLOTS:
         odd.name = QString(QChar(0xd83c)) + QStringLiteral("lone surrogate, \u00ff\u0800\u07ff\x7f / end");
         odd.number = -5;
         odd.rating = 1e21;
-        odd.durationSeconds = 1.0 / 3;
+        odd.details.edit().durationSeconds = 1.0 / 3;
         content.itemsByKind["live"].append(odd);
         content.itemsByKind.insert(QStringLiteral("zz"), {});
         content.categoryCounts.insert(QStringLiteral("Live|Ä"), 1);

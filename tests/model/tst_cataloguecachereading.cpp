@@ -56,13 +56,13 @@ private Q_SLOTS:
         QCOMPARE(first.categoryID, QStringLiteral("12"));
         QCOMPARE(first.groupTitle, QStringLiteral("Deportes é"));
         QCOMPARE(first.containerExtension, QStringLiteral("mkv"));
-        QCOMPARE(first.year, QStringLiteral("2020"));
-        QCOMPARE(first.genre, QStringLiteral("Drama"));
+        QCOMPARE(first.details->year, QStringLiteral("2020"));
+        QCOMPARE(first.details->genre, QStringLiteral("Drama"));
         QCOMPARE(second.categoryID->constData(), first.categoryID->constData());
         QCOMPARE(second.groupTitle->constData(), first.groupTitle->constData());
         QCOMPARE(second.containerExtension->constData(), first.containerExtension->constData());
-        QCOMPARE(second.year->constData(), first.year->constData());
-        QCOMPARE(second.genre->constData(), first.genre->constData());
+        QCOMPARE(second.details->year->constData(), first.details->year->constData());
+        QCOMPARE(second.details->genre->constData(), first.details->genre->constData());
         QVERIFY(!items.at(2).categoryID);
         QVERIFY(*content == *readAsTree(bytes));
     }

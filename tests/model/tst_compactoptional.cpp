@@ -44,29 +44,29 @@ private Q_SLOTS:
         QVERIFY(!list.last().has_value());
 
         MediaItem item;
-        item.plot = value;
+        item.details.edit().plot = value;
         MediaItem other = item;
-        QCOMPARE(other.plot.has_value(), value.has_value());
+        QCOMPARE(other.details->plot.has_value(), value.has_value());
         QCOMPARE(other == item, true);
         if (value) {
-            QCOMPARE(*other.plot, *value);
-            QVERIFY(!other.plot->isNull());
+            QCOMPARE(*other.details->plot, *value);
+            QVERIFY(!other.details->plot->isNull());
         }
     }
 
     void noneAndEmptyAreDifferentValues()
     {
         MediaItem withEmpty;
-        withEmpty.genre = u""_s;
+        withEmpty.details.edit().genre = u""_s;
         MediaItem withNone;
         QVERIFY(!(withEmpty == withNone));
-        QVERIFY(withEmpty.genre != std::nullopt);
-        QVERIFY(withNone.genre == std::nullopt);
-        QVERIFY(withEmpty.genre == u""_s);
-        QVERIFY(!(withNone.genre == QString()));
+        QVERIFY(withEmpty.details->genre != std::nullopt);
+        QVERIFY(withNone.details->genre == std::nullopt);
+        QVERIFY(withEmpty.details->genre == u""_s);
+        QVERIFY(!(withNone.details->genre == QString()));
         QVERIFY(qHash(withEmpty) != qHash(withNone));
-        QCOMPARE(withNone.genre.value_or(u"—"_s), u"—"_s);
-        QCOMPARE(withEmpty.genre.value_or(u"—"_s), QString());
+        QCOMPARE(withNone.details->genre.value_or(u"—"_s), u"—"_s);
+        QCOMPARE(withEmpty.details->genre.value_or(u"—"_s), QString());
     }
 
     void offersTheOptionalSurface()

@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(live.at(3).id, QStringLiteral("live-") + FakePanel::liveStreamID(3));
         QCOMPARE(movies.at(3).containerExtension, std::optional<QString>("mkv"));
         QCOMPARE(movies.at(0).logo.has_value(), !options.nulls);
-        QVERIFY(series.at(1).backdrop);
+        QVERIFY(series.at(1).details->backdrop);
 
         const auto info = run(client.seriesInfo(FakePanel::seriesID(1)));
         QVERIFY(info.hasValue());

@@ -114,9 +114,9 @@ private Q_SLOTS:
         QCOMPARE(item.epgChannelID, u"t.es"_s);
         QCOMPARE(item.number, 7);
         QCOMPARE(item.rating, 7.5);
-        QCOMPARE(item.plot, u"Un barco."_s);
-        QCOMPARE(item.year, u"1997"_s);
-        QCOMPARE(item.genre, u"Drama"_s);
+        QCOMPARE(item.details->plot, u"Un barco."_s);
+        QCOMPARE(item.details->year, u"1997"_s);
+        QCOMPARE(item.details->genre, u"Drama"_s);
     }
 
     void readsNumbersLoosely_data()

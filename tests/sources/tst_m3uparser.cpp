@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(urlOf(item.directURL), QUrl(u"http://example.com/stream/bbc.M3U8?token=1"_s));
         QCOMPARE(item.containerExtension, u"M3U8"_s);
         QCOMPARE(item.rating, std::nullopt);
-        QCOMPARE(item.plot, std::nullopt);
+        QCOMPARE(item.details->plot, std::nullopt);
     }
 
     void namesAnEntry_data()

@@ -482,9 +482,9 @@ private Q_SLOTS:
         movie.kind = MediaKind::movie;
         movie.containerExtension = "mkv";
         movie.rating = 8.5;
-        movie.plot = "P";
-        movie.year = "1999";
-        movie.genre = "Action";
+        movie.details.edit().plot = "P";
+        movie.details.edit().year = "1999";
+        movie.details.edit().genre = "Action";
         movie.addedAt = 1609459200.0;
         QCOMPARE(movies.value(), QList<MediaItem> { movie });
 
@@ -496,11 +496,11 @@ private Q_SLOTS:
         show.name = "BB";
         show.kind = MediaKind::series;
         show.logo = AddressText::of(QUrl("http://x.example/c.jpg"));
-        show.year = "2008";
-        show.cast = "C";
-        show.director = "D";
+        show.details.edit().year = "2008";
+        show.details.edit().cast = "C";
+        show.details.edit().director = "D";
         show.addedAt = 1609459200.0;
-        show.backdrop = AddressText::of(QUrl("http://x.example/bd.jpg"));
+        show.details.edit().backdrop = AddressText::of(QUrl("http://x.example/bd.jpg"));
         QCOMPARE(series.value(), QList<MediaItem> { show });
     }
 
@@ -608,9 +608,9 @@ private Q_SLOTS:
         QCOMPARE(item->name, QString());
         QCOMPARE(item->containerExtension, std::optional<QString>("mkv"));
         QCOMPARE(urlOf(item->logo), std::optional<QUrl>(QUrl("http://example.com/posters/matrix.jpg")));
-        QCOMPARE(urlOf(item->backdrop), std::optional<QUrl>(QUrl("http://example.com/backdrops/matrix1.jpg")));
-        QCOMPARE(item->durationSeconds, std::optional<double>(8160));
-        QCOMPARE(item->year, std::optional<QString>("1999-03-31"));
+        QCOMPARE(urlOf(item->details->backdrop), std::optional<QUrl>(QUrl("http://example.com/backdrops/matrix1.jpg")));
+        QCOMPARE(item->details->durationSeconds, std::optional<double>(8160));
+        QCOMPARE(item->details->year, std::optional<QString>("1999-03-31"));
         QVERIFY(!item->categoryID);
 
         QVERIFY(!XtreamDecoding::movieDetails("{\"movie_data\":{\"name\":\"X\"}}", QStringLiteral("1")));
@@ -737,7 +737,7 @@ private Q_SLOTS:
             QStringLiteral("%1|%2|%3|%4").arg(movie.id, movie.name, movie.containerExtension.value_or("")).arg(movie.rating.value_or(0)),
             firstMovie);
         const MediaItem series = run(client.series()).value().first();
-        QVERIFY(series.backdrop);
+        QVERIFY(series.details->backdrop);
         QVERIFY(series.addedAt);
     }
 
@@ -765,10 +765,10 @@ private Q_SLOTS:
         const auto movie = XtreamDecoding::movieDetails(corpus(QStringLiteral("xtream/provider-captures/media24_get_vod_info.json")), "7");
         QVERIFY(movie);
         QCOMPARE(movie->name, QStringLiteral("Дивизион"));
-        QCOMPARE(movie->year, std::optional<QString>("2019"));
+        QCOMPARE(movie->details->year, std::optional<QString>("2019"));
         QCOMPARE(movie->rating, std::optional<double>(7.9));
-        QCOMPARE(movie->cast, std::optional<QString>(""));
-        QVERIFY(!movie->backdrop);
+        QCOMPARE(movie->details->cast, std::optional<QString>(""));
+        QVERIFY(!movie->details->backdrop);
         QVERIFY(!movie->containerExtension);
         QVERIFY(XtreamDecoding::movieDetails(corpus(QStringLiteral("xtream/xc_vm-docs/get_vod_info.json")), "1"));
 

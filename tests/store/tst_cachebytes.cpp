@@ -185,14 +185,14 @@ PlaylistContent oddCatalogue()
         if (i % 3 != 0)
             item.number = wholes[i % std::size(wholes)];
         item.rating = number(i, 1);
-        item.plot = text(i, 3);
-        item.year = i % 4 == 0 ? std::nullopt : std::optional(i % 4 == 1 ? emptyPresent() : QString::number(1900 + i % 130));
-        item.cast = text(i, 5);
-        item.director = text(i, 6);
-        item.genre = text(i, 7);
-        item.durationSeconds = number(i, 2);
+        item.details.edit().plot = text(i, 3);
+        item.details.edit().year = i % 4 == 0 ? std::nullopt : std::optional(i % 4 == 1 ? emptyPresent() : QString::number(1900 + i % 130));
+        item.details.edit().cast = text(i, 5);
+        item.details.edit().director = text(i, 6);
+        item.details.edit().genre = text(i, 7);
+        item.details.edit().durationSeconds = number(i, 2);
         item.addedAt = number(i, 3);
-        item.backdrop = address(i, 5);
+        item.details.edit().backdrop = address(i, 5);
         content.itemsByKind[mediaKindRaw(kind)].append(item);
     }
     content.rebuildCounts();

@@ -24,14 +24,14 @@ class CatalogueCacheTest : public QObject
         entry.epgChannelID = QStringLiteral("cine.es");
         entry.number = 9007199254740993LL;
         entry.rating = 7.25;
-        entry.plot = QStringLiteral("Línea uno\nlínea dos\t\\ fin");
-        entry.year = QStringLiteral("2021");
-        entry.cast = QStringLiteral("Ana, Luis");
-        entry.director = QStringLiteral("Marta");
-        entry.genre = QStringLiteral("Drama");
-        entry.durationSeconds = 5400.5;
+        entry.details.edit().plot = QStringLiteral("Línea uno\nlínea dos\t\\ fin");
+        entry.details.edit().year = QStringLiteral("2021");
+        entry.details.edit().cast = QStringLiteral("Ana, Luis");
+        entry.details.edit().director = QStringLiteral("Marta");
+        entry.details.edit().genre = QStringLiteral("Drama");
+        entry.details.edit().durationSeconds = 5400.5;
         entry.addedAt = 1700000017;
-        entry.backdrop = AddressText::of(QUrl(QStringLiteral("http://img.example.com/backdrops/42.jpg")));
+        entry.details.edit().backdrop = AddressText::of(QUrl(QStringLiteral("http://img.example.com/backdrops/42.jpg")));
         return entry;
     }
 

@@ -47,7 +47,7 @@ MediaItem movie(int number, const QString &name)
     item.name = name;
     item.kind = MediaKind::movie;
     item.categoryID = QString::number(number % 3);
-    item.genre = number % 2 ? QStringLiteral("Drama") : QStringLiteral("Acción");
+    item.details.edit().genre = number % 2 ? QStringLiteral("Drama") : QStringLiteral("Acción");
     return item;
 }
 

@@ -16,7 +16,7 @@ MediaItem rated(MediaItem item, std::optional<double> rating, const QString &gen
 {
     item.rating = rating;
     if (!genre.isEmpty())
-        item.genre = genre;
+        item.details.edit().genre = genre;
     if (withLogo)
         item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/") + item.id + QStringLiteral(".jpg")));
     return item;

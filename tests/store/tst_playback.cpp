@@ -56,7 +56,7 @@ void writeLibrary(const QList<Playlist> &playlists, const QList<RecentEntry> &re
 MediaItem panelMovie()
 {
     MediaItem movie = item(MediaKind::movie, QStringLiteral("100003"), QStringLiteral("Película 4"));
-    movie.year = QStringLiteral("1983");
+    movie.details.edit().year = QStringLiteral("1983");
     movie.groupTitle = QStringLiteral("Estrenos");
     movie.containerExtension = QStringLiteral("mkv");
     movie.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/p4.jpg")));
@@ -408,7 +408,7 @@ private Q_SLOTS:
         entry.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/7.m3u8")));
         entry.groupTitle = QStringLiteral("Noticias");
         entry.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/7.png")));
-        entry.year = QStringLiteral("2001");
+        entry.details.edit().year = QStringLiteral("2001");
         auto store = makeStore(panel, list, { historyEntry(list, entry.id, 754.5) });
         store->setSelectedPlaylistID(list.id);
 

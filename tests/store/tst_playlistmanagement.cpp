@@ -118,9 +118,9 @@ PlaylistContent richCatalogue()
     channel.number = 4294967297;
     MediaItem film = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película ★"));
     film.rating = 7.5;
-    film.plot = QStringLiteral("Línea uno\nLínea dos");
+    film.details.edit().plot = QStringLiteral("Línea uno\nLínea dos");
     film.containerExtension = QStringLiteral("mkv");
-    film.durationSeconds = 5400.5;
+    film.details.edit().durationSeconds = 5400.5;
     film.addedAt = 1700000000;
     PlaylistContent content = catalogue({ channel, film, item(MediaKind::series, QStringLiteral("3"), QStringLiteral("Serie")) });
     content.categoriesByKind[QStringLiteral("live")] = { { QStringLiteral("3"), QStringLiteral("Noticias"), MediaKind::live } };

@@ -18,7 +18,7 @@ MediaItem movie(
     const QString &number, const QString &name, const QString &category = QString(), const std::optional<QString> &genre = std::nullopt)
 {
     MediaItem entry = item(MediaKind::movie, number, name, category);
-    entry.genre = genre;
+    entry.details.edit().genre = genre;
     return entry;
 }
 
@@ -317,7 +317,7 @@ private Q_SLOTS:
         MediaItem byGroup = item(MediaKind::live, QStringLiteral("1"), QStringLiteral("Canal"));
         byGroup.groupTitle = QStringLiteral("Adultos");
         MediaItem byGenre = item(MediaKind::series, QStringLiteral("2"), QStringLiteral("Serie"));
-        byGenre.genre = QStringLiteral("Erótico");
+        byGenre.details.edit().genre = QStringLiteral("Erótico");
         MediaItem byCategory = item(MediaKind::radio, QStringLiteral("3"), QStringLiteral("Radio"), QStringLiteral("20"));
         MediaItem clean = item(MediaKind::movie, QStringLiteral("4"), QStringLiteral("Limpia"), QStringLiteral("21"));
         auto store = storeShowing(catalogue({ byGroup, byGenre, byCategory, clean }));

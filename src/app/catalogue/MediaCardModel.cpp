@@ -185,7 +185,7 @@ QString MediaCardModel::secondLine() const
     // An empty group title hides the line; only a missing one falls back to the genre.
     if (m_item->groupTitle)
         return *m_item->groupTitle;
-    return orEmpty(m_item->genre);
+    return orEmpty(m_item->details->genre);
 }
 
 void MediaCardModel::appear()

@@ -17,18 +17,18 @@ MediaItem MovieDetailModel::ficha(const std::optional<MediaItem> &details, const
         copy.name = item.name;
     if (!copy.logo)
         copy.logo = item.logo;
-    if (!copy.year)
-        copy.year = item.year;
-    if (!copy.genre)
-        copy.genre = item.genre;
+    if (!copy.details->year)
+        copy.details.set(&MediaDetails::year, item.details->year);
+    if (!copy.details->genre)
+        copy.details.set(&MediaDetails::genre, item.details->genre);
     if (!copy.rating)
         copy.rating = item.rating;
-    if (!copy.plot)
-        copy.plot = item.plot;
-    if (!copy.cast)
-        copy.cast = item.cast;
-    if (!copy.backdrop)
-        copy.backdrop = item.backdrop;
+    if (!copy.details->plot)
+        copy.details.set(&MediaDetails::plot, item.details->plot);
+    if (!copy.details->cast)
+        copy.details.set(&MediaDetails::cast, item.details->cast);
+    if (!copy.details->backdrop)
+        copy.details.set(&MediaDetails::backdrop, item.details->backdrop);
     return copy;
 }
 
@@ -42,14 +42,14 @@ double MovieDetailModel::progressOf(const std::optional<RecentEntry> &entrada)
 QList<MovieDetailModel::Fact> MovieDetailModel::factsOf(const MediaItem &record)
 {
     QList<Fact> facts;
-    if (record.year && !record.year->isEmpty())
-        facts.append({ *record.year, QStringLiteral("calendar") });
+    if (record.details->year && !record.details->year->isEmpty())
+        facts.append({ *record.details->year, QStringLiteral("calendar") });
     if (record.rating && *record.rating > 0)
         facts.append({ QString::asprintf("%.1f", *record.rating), QStringLiteral("star.fill") });
-    if (record.durationSeconds && *record.durationSeconds > 0)
-        facts.append({ asClock(*record.durationSeconds), QStringLiteral("clock") });
-    if (record.genre && !record.genre->isEmpty())
-        facts.append({ *record.genre, QStringLiteral("tag") });
+    if (record.details->durationSeconds && *record.details->durationSeconds > 0)
+        facts.append({ asClock(*record.details->durationSeconds), QStringLiteral("clock") });
+    if (record.details->genre && !record.details->genre->isEmpty())
+        facts.append({ *record.details->genre, QStringLiteral("tag") });
     return facts;
 }
 
@@ -155,7 +155,7 @@ QStringList MovieDetailModel::extraMeta() const
 {
     if (!m_item)
         return {};
-    if (const std::optional<QString> duration = EpisodeTitle::duration(currentFicha().durationSeconds))
+    if (const std::optional<QString> duration = EpisodeTitle::duration(currentFicha().details->durationSeconds))
         return { *duration };
     return {};
 }
@@ -250,17 +250,17 @@ QVariantList MovieDetailModel::panelFacts() const
 
 QString MovieDetailModel::panelPlot() const
 {
-    return m_item ? m_details.value_or(*m_item).plot.value_or(QString()) : QString();
+    return m_item ? m_details.value_or(*m_item).details->plot.value_or(QString()) : QString();
 }
 
 QString MovieDetailModel::panelCast() const
 {
-    return m_item ? m_details.value_or(*m_item).cast.value_or(QString()) : QString();
+    return m_item ? m_details.value_or(*m_item).details->cast.value_or(QString()) : QString();
 }
 
 QString MovieDetailModel::panelDirector() const
 {
-    return m_item ? m_details.value_or(*m_item).director.value_or(QString()) : QString();
+    return m_item ? m_details.value_or(*m_item).details->director.value_or(QString()) : QString();
 }
 
 void MovieDetailModel::appear()

@@ -143,20 +143,20 @@ MediaItem SeriesDetailModel::ficha() const
     if (!m_extra)
         return completed;
     const SeriesDetails &extra = *m_extra;
-    if (blank(completed.plot))
-        completed.plot = extra.plot;
-    if (blank(completed.cast))
-        completed.cast = extra.cast;
-    if (blank(completed.director))
-        completed.director = extra.director;
-    if (blank(completed.genre))
-        completed.genre = extra.genre;
-    if (blank(completed.year))
-        completed.year = extra.year;
+    if (blank(completed.details->plot))
+        completed.details.set(&MediaDetails::plot, extra.plot);
+    if (blank(completed.details->cast))
+        completed.details.set(&MediaDetails::cast, extra.cast);
+    if (blank(completed.details->director))
+        completed.details.set(&MediaDetails::director, extra.director);
+    if (blank(completed.details->genre))
+        completed.details.set(&MediaDetails::genre, extra.genre);
+    if (blank(completed.details->year))
+        completed.details.set(&MediaDetails::year, extra.year);
     if (!completed.rating || *completed.rating <= 0)
         completed.rating = extra.rating;
-    if (!completed.backdrop && extra.backdrop)
-        completed.backdrop = AddressText::of(*extra.backdrop);
+    if (!completed.details->backdrop && extra.backdrop)
+        completed.details.set(&MediaDetails::backdrop, AddressText::of(*extra.backdrop));
     if (!completed.logo && extra.cover)
         completed.logo = AddressText::of(*extra.cover);
     return completed;
@@ -357,7 +357,7 @@ EpisodeFacts SeriesDetailModel::facts(const Episode &episode) const
     const std::optional<QUrl> candidates[] = {
         tmdb ? tmdb->still : std::nullopt,
         episode.still,
-        urlOf(completed.backdrop),
+        urlOf(completed.details->backdrop),
         m_tmdbBackdrop,
         m_item ? urlOf(m_item->logo) : std::nullopt,
     };

@@ -86,8 +86,8 @@ TitleHeroModel::Facts TitleHeroModel::facts(
     Facts facts;
     if (info && info->backdrop)
         facts.backdrop = *info->backdrop;
-    else if (item.backdrop)
-        facts.backdrop = item.backdrop->url();
+    else if (item.details->backdrop)
+        facts.backdrop = item.details->backdrop->url();
     facts.sharp = facts.backdrop.has_value();
     if (facts.backdrop)
         facts.pictureAddress = facts.backdrop;
@@ -96,21 +96,21 @@ TitleHeroModel::Facts TitleHeroModel::facts(
     facts.showsPoster = !facts.backdrop && item.logo.has_value();
     facts.topMargin = facts.backdrop ? 206 : 96;
 
-    facts.plot = trimmedText(item.plot);
+    facts.plot = trimmedText(item.details->plot);
     if (!facts.plot && info)
         facts.plot = info->overview;
 
     if (info && !info->genres.isEmpty())
         facts.genres = info->genres;
     else
-        facts.genres = genreParts(item.genre);
+        facts.genres = genreParts(item.details->genre);
 
-    facts.direccion = trimmedText(item.director);
+    facts.direccion = trimmedText(item.details->director);
     if (!facts.direccion && info && !info->directors.isEmpty())
         facts.direccion = info->directors.join(QStringLiteral(", "));
 
     QStringList parts;
-    if (const std::optional<QString> year = yearPart(item.year, info))
+    if (const std::optional<QString> year = yearPart(item.details->year, info))
         parts.append(*year);
     if (extraMeta.isEmpty() && item.kind == MediaKind::movie && info && info->runtime && *info->runtime > 0)
         parts.append(EpisodeTitle::duration(double(*info->runtime) * 60).value_or(QString()));
@@ -272,7 +272,7 @@ QString TitleHeroModel::ratingScale() const
 
 QString TitleHeroModel::cast() const
 {
-    return m_item ? m_item->cast.value_or(QString()) : QString();
+    return m_item ? m_item->details->cast.value_or(QString()) : QString();
 }
 
 bool TitleHeroModel::isSeries() const

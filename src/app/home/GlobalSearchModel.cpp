@@ -91,9 +91,9 @@ QList<MediaItem> GlobalSearchModel::suggestions(const QList<MediaItem> &movies, 
 
 std::optional<QString> GlobalSearchModel::year(const MediaItem &item)
 {
-    if (!item.year || item.year->isEmpty())
+    if (!item.details->year || item.details->year->isEmpty())
         return std::nullopt;
-    const QString first = item.year->left(4);
+    const QString first = item.details->year->left(4);
     if (first.size() != 4 || !std::all_of(first.cbegin(), first.cend(), [](QChar c) { return c.isDigit(); }))
         return std::nullopt;
     return first;

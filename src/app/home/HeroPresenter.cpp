@@ -54,15 +54,15 @@ HeroPresenter::Facts HeroPresenter::facts(const HomeFeature &feature, const std:
 
     if (info && info->backdrop && !info->backdrop->isEmpty())
         facts.backdrop = *info->backdrop;
-    else if (ficha.backdrop)
-        facts.backdrop = ficha.backdrop->url();
+    else if (ficha.details->backdrop)
+        facts.backdrop = ficha.details->backdrop->url();
     facts.sharp = facts.backdrop.has_value();
     if (facts.backdrop)
         facts.pictureAddress = facts.backdrop;
     else if (ficha.logo)
         facts.pictureAddress = ficha.logo->url();
 
-    facts.plot = trimmedText(ficha.plot);
+    facts.plot = trimmedText(ficha.details->plot);
     if (!facts.plot && info)
         facts.plot = info->overview;
 
@@ -80,10 +80,10 @@ HeroPresenter::Facts HeroPresenter::facts(const HomeFeature &feature, const std:
         facts.textoBoton = L("Reproducir");
 
     QStringList parts;
-    if (ficha.year && !ficha.year->isEmpty())
-        parts.append(yearPart(*ficha.year));
-    if (ficha.genre && !ficha.genre->isEmpty())
-        parts.append(*ficha.genre);
+    if (ficha.details->year && !ficha.details->year->isEmpty())
+        parts.append(yearPart(*ficha.details->year));
+    if (ficha.details->genre && !ficha.details->genre->isEmpty())
+        parts.append(*ficha.details->genre);
     double rating = 0;
     if (ficha.rating && *ficha.rating > 0)
         rating = *ficha.rating;
