@@ -322,7 +322,7 @@ struct ReadContext
 constexpr size_t entriesPerRelease = 2048;
 
 // A string's UTF-8 text: in place when it holds no escape, otherwise unescaped into the parser's buffer.
-// Either way the view lives as long as the document, which is what TextPool asks of its keys.
+// Either way the view lives as long as the document.
 bool stringOf(od::value &value, std::string_view &text)
 {
     std::string_view token = value.raw_json_token();

@@ -1,7 +1,7 @@
 #include "sources/XtreamResponses.h"
 
 #include "foundation/Localized.h"
-#include "sources/AnswerTextPool.h"
+#include "model/TextPool.h"
 
 #include <QDate>
 #include <QTime>
@@ -172,7 +172,7 @@ std::optional<QString> looseString(const LooseValue &value)
 }
 
 // looseString, sharing texts sent as JSON strings among the records of the answer.
-std::optional<QString> looseSharedString(const LooseValue &value, AnswerTextPool &interner)
+std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
 {
     if (value.kind == LooseValue::Kind::string)
         return interner.text(value.text);
@@ -544,7 +544,7 @@ Status readCategory(od::value value, RawCategory &out)
 
 constexpr std::array<std::string_view, 6> liveKeys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num" };
 
-Status readLiveStream(od::value value, RawLiveStream &out, AnswerTextPool &interner)
+Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
 {
     std::array<LooseValue, liveKeys.size()> f;
     const Status status = walkObject(value, liveKeys, f);
@@ -562,7 +562,7 @@ Status readLiveStream(od::value value, RawLiveStream &out, AnswerTextPool &inter
 constexpr std::array<std::string_view, 12> vodKeys = { "stream_id", "name", "added", "stream_icon", "category_id", "container_extension",
     "num", "rating", "plot", "genre", "year", "releaseDate" };
 
-Status readVODStream(od::value value, RawVODStream &out, AnswerTextPool &interner)
+Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
 {
     std::array<LooseValue, vodKeys.size()> f;
     const Status status = walkObject(value, vodKeys, f);
@@ -587,7 +587,7 @@ Status readVODStream(od::value value, RawVODStream &out, AnswerTextPool &interne
 constexpr std::array<std::string_view, 14> seriesKeys = { "series_id", "last_modified", "backdrop_path", "name", "cover", "plot", "cast",
     "director", "genre", "rating", "category_id", "num", "year", "releaseDate" };
 
-Status readSeriesEntry(od::value value, RawSeries &out, AnswerTextPool &interner)
+Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner)
 {
     std::array<LooseValue, seriesKeys.size()> f;
     const Status status = walkObject(value, seriesKeys, f);
@@ -1111,19 +1111,19 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    AnswerTextPool interner;
+    TextPool interner;
     return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    AnswerTextPool interner;
+    TextPool interner;
     return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
-    AnswerTextPool interner;
+    TextPool interner;
     return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
 }
 

@@ -1,13 +1,13 @@
-// The texts a panel answer repeats from record to record are shared: one QString per distinct text,
+// The texts a list or a panel answer repeats from entry to entry are shared: one QString per distinct text,
 // equal to the text read on its own, whatever the number of texts and their lengths.
 
-#include "sources/AnswerTextPool.h"
+#include "model/TextPool.h"
 
 #include <QTest>
 
 #include <string>
 
-class AnswerTextPoolTest : public QObject
+class TextPoolTest : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ private Q_SLOTS:
     void givesTheTextAsRead()
     {
         QFETCH(QByteArray, utf8);
-        AnswerTextPool pool;
+        TextPool pool;
         const std::string_view bytes(utf8.constData(), size_t(utf8.size()));
         const QString first = pool.text(bytes);
         const QString second = pool.text(bytes);
@@ -41,7 +41,7 @@ private Q_SLOTS:
 
     void keepsItsOwnCopyOfTheBytes()
     {
-        AnswerTextPool pool;
+        TextPool pool;
         std::string bytes = "mkv";
         const QString first = pool.text(bytes);
         bytes = "mp4"; // the answer's bytes are gone or reused
@@ -54,7 +54,7 @@ private Q_SLOTS:
     void manyTextsKeepTheirValues()
     {
         // Past the texts it keeps, the pool still gives every text right, only no longer shared.
-        AnswerTextPool pool;
+        TextPool pool;
         QList<QString> firsts;
         for (int i = 0; i < 6000; ++i)
             firsts.append(pool.text(std::to_string(i)));
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void textsThatDifferInOneByteStayApart()
     {
-        AnswerTextPool pool;
+        TextPool pool;
         QCOMPARE(pool.text("2020"), QStringLiteral("2020"));
         QCOMPARE(pool.text("2021"), QStringLiteral("2021"));
         QCOMPARE(pool.text("202"), QStringLiteral("202"));
@@ -78,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AnswerTextPoolTest)
-#include "tst_answertextpool.moc"
+QTEST_GUILESS_MAIN(TextPoolTest)
+#include "tst_textpool.moc"
