@@ -1,6 +1,9 @@
 #include "model/AddressText.h"
 
+#include "model/AddressTextScan.h"
+
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -173,6 +176,96 @@ template <typename Char> Form addressForm(const Char *text, qsizetype size, bool
     return form;
 }
 
+// Where "scheme://host[:port]" ends when it begins the text as Qt writes it; null otherwise.
+const char *checkedServerEnd(const char *text, const char *end)
+{
+    const char *c = text;
+    if (c == end || !isLower(uchar(*c)))
+        return nullptr;
+    for (++c; c != end && *c != ':'; ++c) {
+        const unsigned u = uchar(*c);
+        if (!isLower(u) && !isDigit(u) && u != '+' && u != '-' && u != '.')
+            return nullptr;
+    }
+    if (end - c < 3 || c[1] != '/' || c[2] != '/')
+        return nullptr;
+    const uchar *const hostBegin = reinterpret_cast<const uchar *>(c + 3);
+    const uchar *authorityEnd = hostBegin;
+    const uchar *const uend = reinterpret_cast<const uchar *>(end);
+    while (authorityEnd != uend && *authorityEnd != '/' && *authorityEnd != '?' && *authorityEnd != '#')
+        ++authorityEnd;
+    const uchar *hostEnd = hostBegin;
+    while (hostEnd != authorityEnd && *hostEnd != ':')
+        ++hostEnd;
+    if (!isWrittenHost(hostBegin, hostEnd))
+        return nullptr;
+    if (hostEnd != authorityEnd && !isWrittenPort(hostEnd + 1, authorityEnd))
+        return nullptr;
+    return reinterpret_cast<const char *>(authorityEnd);
+}
+
+// The servers ("scheme://host[:port]") most recently found written as Qt writes them, on this thread,
+// the newest first. A catalogue's addresses come from a handful of servers, so each is checked about
+// once. Plain bytes, so that the threads' copies need no construction.
+struct KnownServers
+{
+    static constexpr int count = 4;
+    static constexpr int longest = 96;
+    char text[count][longest];
+    uchar size[count];
+    int filled;
+};
+
+thread_local KnownServers knownServers;
+
+// Where the server part of the text ends when it is written as Qt writes it; null otherwise.
+const char *writtenServerEnd(const char *text, const char *end)
+{
+    KnownServers &known = knownServers;
+    const qsizetype size = end - text;
+    for (int i = 0; i < known.filled; ++i) {
+        const qsizetype serverSize = known.size[i];
+        // The server's text only stands for this one when what follows it ends the authority.
+        if (serverSize <= size && std::memcmp(text, known.text[i], size_t(serverSize)) == 0
+            && (serverSize == size || text[serverSize] == '/' || text[serverSize] == '?' || text[serverSize] == '#'))
+            return text + serverSize;
+    }
+    const char *const serverEnd = checkedServerEnd(text, end);
+    if (serverEnd && serverEnd - text <= KnownServers::longest) {
+        const int kept = known.filled < KnownServers::count ? known.filled++ : KnownServers::count - 1;
+        std::memmove(known.text[1], known.text[0], size_t(kept) * KnownServers::longest);
+        std::memmove(known.size + 1, known.size, size_t(kept));
+        std::memcpy(known.text[0], text, size_t(serverEnd - text));
+        known.size[0] = uchar(serverEnd - text);
+    }
+    return serverEnd;
+}
+
+// Whether the path, query and fragment in the bytes are written as Qt writes them: characters it keeps,
+// escapes of reserved characters in upper-case hexadecimal, "?" anywhere and one "#".
+bool isWrittenTail(const char *c, const char *end)
+{
+    bool fragment = false;
+    while (c != end) {
+        c = AddressTextScan::keptRunEnd(c, end);
+        if (c == end)
+            break;
+        const uchar u = uchar(*c);
+        if (u == '%') {
+            if (end - c < 3 || !isUpperHex(uchar(c[1])) || !isUpperHex(uchar(c[2]))
+                || isUnreserved(hexValue(uchar(c[1])) * 16 + hexValue(uchar(c[2]))))
+                return false;
+            c += 3;
+        } else if (u == '?' || (u == '#' && !fragment)) {
+            fragment = fragment || u == '#';
+            ++c;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 QByteArray unicodeEncoded(QStringView text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -245,7 +338,10 @@ std::optional<AddressText> AddressText::readUtf8(QByteArrayView text, QUrl::Pars
 
 bool AddressText::isWrittenForm(QByteArrayView text)
 {
-    return addressForm(reinterpret_cast<const uchar *>(text.data()), text.size(), false) == Form::written;
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    const char *const serverEnd = writtenServerEnd(begin, end);
+    return serverEnd && isWrittenTail(serverEnd, end);
 }
 
 QUrl AddressText::url() const

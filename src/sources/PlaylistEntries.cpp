@@ -1,15 +1,12 @@
 #include "sources/PlaylistEntries.h"
 
+#include "model/AddressTextScan.h"
 #include "sources/PlaylistText.h"
 #include "sources/PlaylistTextUtf8.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace PlaylistEntries {
 
@@ -276,33 +273,6 @@ size_t originEndOf(std::string_view address)
     return end;
 }
 
-// The first byte at or after `c` that is not one Qt keeps as it is in a path, query or fragment.
-const char *keptRunEnd(const char *c, const char *end)
-{
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: the kept characters are three ranges and five single ones. A range
-    // [low, high] is tested as a signed comparison after moving `low` to -128.
-    const auto inRange = [](__m128i bytes, char low, char high) {
-        const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(char(-128 - low)));
-        return _mm_cmplt_epi8(moved, _mm_set1_epi8(char(-128 + (high - low) + 1)));
-    };
-    while (end - c >= 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(c));
-        __m128i kept = _mm_or_si128(_mm_or_si128(inRange(bytes, '&', ';'), inRange(bytes, '@', 'Z')), inRange(bytes, 'a', 'z'));
-        kept = _mm_or_si128(kept, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('!')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$'))));
-        kept = _mm_or_si128(kept, _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('=')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
-        kept = _mm_or_si128(kept, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('~')));
-        const unsigned others = ~unsigned(_mm_movemask_epi8(kept)) & 0xFFFFu;
-        if (others != 0)
-            return c + __builtin_ctz(others);
-        c += 16;
-    }
-#endif
-    while (c < end && partBytes[uchar(*c)] == PartByte::kept)
-        ++c;
-    return c;
-}
-
 // Whether the path, query and fragment of an address (what follows its origin) are written as Qt writes
 // them once their characters beyond ASCII are percent-encoded as UTF-8, as `AddressText::isWrittenForm`
 // reads the encoded text; `encodedSize` grows by the bytes the encoding adds, and `pathEnd` becomes
@@ -316,7 +286,7 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
     while (c < end) {
         switch (partBytes[uchar(*c)]) {
         case PartByte::kept:
-            c = keptRunEnd(c + 1, end);
+            c = AddressTextScan::keptRunEnd(c + 1, end);
             continue;
         case PartByte::percent:
             if (end - c < 3 || !isUpperHexByte(uchar(c[1])) || !isUpperHexByte(uchar(c[2]))
