@@ -7,6 +7,8 @@
 
 namespace {
 
+using AddressTextScan::PartByte;
+
 constexpr bool isLower(unsigned c)
 {
     return c >= 'a' && c <= 'z';
@@ -16,39 +18,6 @@ constexpr bool isDigit(unsigned c)
 {
     return c >= '0' && c <= '9';
 }
-
-constexpr bool isUpperHex(unsigned c)
-{
-    return isDigit(c) || (c >= 'A' && c <= 'F');
-}
-
-constexpr unsigned hexValue(unsigned c)
-{
-    return isDigit(c) ? c - '0' : c - 'A' + 10;
-}
-
-// RFC 3986 unreserved characters: Qt writes them decoded even where they arrive percent-encoded.
-constexpr bool isUnreserved(unsigned c)
-{
-    return isLower(c) || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-// How Qt treats each ASCII character in a fully encoded path, query and fragment.
-enum class PartCharacter : uchar { rewritten, kept, percent, question, hash };
-
-constexpr std::array<PartCharacter, 128> partCharacters = [] {
-    std::array<PartCharacter, 128> table{};
-    for (unsigned c = 0; c < 128; ++c) {
-        if (isUnreserved(c))
-            table[c] = PartCharacter::kept;
-    }
-    for (const char c : {'!', '$', '&', '\'', '(', ')', '*', '+', ',', ';', '=', ':', '@', '/'})
-        table[uchar(c)] = PartCharacter::kept;
-    table['%'] = PartCharacter::percent;
-    table['?'] = PartCharacter::question;
-    table['#'] = PartCharacter::hash;
-    return table;
-}();
 
 // A decimal number from 0 to 255 without leading zeros.
 template <typename Char> bool isOctet(const Char *begin, const Char *end)
@@ -154,18 +123,17 @@ template <typename Char> Form addressForm(const Char *text, qsizetype size, bool
     enum class Part { path, query, fragment } part = Part::path;
     for (c = authorityEnd; c != end; ++c) {
         const unsigned u = unsigned(*c);
-        const PartCharacter kind = u < 0x80 ? partCharacters[u] : PartCharacter::rewritten;
-        if (kind == PartCharacter::kept)
+        const PartByte kind = u < 0x80 ? AddressTextScan::partBytes[u] : PartByte::rewritten;
+        if (kind == PartByte::kept)
             continue;
-        if (kind == PartCharacter::percent) {
-            if (end - c < 3 || !isUpperHex(unsigned(c[1])) || !isUpperHex(unsigned(c[2]))
-                || isUnreserved(hexValue(unsigned(c[1])) * 16 + hexValue(unsigned(c[2]))))
+        if (kind == PartByte::percent) {
+            if (!AddressTextScan::isWrittenEscape(c, end))
                 return Form::other;
             c += 2;
-        } else if (kind == PartCharacter::question) {
+        } else if (kind == PartByte::question) {
             if (part == Part::path)
                 part = Part::query;
-        } else if (kind == PartCharacter::hash && part != Part::fragment) {
+        } else if (kind == PartByte::hash && part != Part::fragment) {
             part = Part::fragment;
         } else if (unicode && isEncodedUnicode(u)) {
             form = Form::unicodeToEncode;
@@ -252,8 +220,7 @@ bool isWrittenTail(const char *c, const char *end)
             break;
         const uchar u = uchar(*c);
         if (u == '%') {
-            if (end - c < 3 || !isUpperHex(uchar(c[1])) || !isUpperHex(uchar(c[2]))
-                || isUnreserved(hexValue(uchar(c[1])) * 16 + hexValue(uchar(c[2]))))
+            if (!AddressTextScan::isWrittenEscape(c, end))
                 return false;
             c += 3;
         } else if (u == '?' || (u == '#' && !fragment)) {

@@ -12,14 +12,8 @@ namespace {
 
 constexpr std::array<bool, 256> keptBytes = [] {
     std::array<bool, 256> table {};
-    for (unsigned c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    for (unsigned c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
-    for (unsigned c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    for (const char c : { '-', '.', '_', '~', '!', '$', '&', '\'', '(', ')', '*', '+', ',', ';', '=', ':', '@', '/' })
-        table[static_cast<unsigned char>(c)] = true;
+    for (unsigned c = 0; c < 256; ++c)
+        table[c] = partBytes[c] == PartByte::kept;
     return table;
 }();
 

@@ -12,6 +12,8 @@ namespace PlaylistEntries {
 
 namespace {
 
+using AddressTextScan::PartByte;
+
 inline char16_t unit(QChar c)
 {
     return c.unicode();
@@ -224,41 +226,6 @@ std::optional<AddressText> readQuicklyUtf8(std::string_view address)
     return AddressText{std::move(encoded)};
 }
 
-// How Qt treats each byte in a fully encoded path, query and fragment: ASCII as `AddressText` reads it,
-// every other byte as part of a character to percent-encode.
-enum class PartByte : uchar { rewritten, kept, percent, question, hash, unicode };
-
-constexpr bool isUnreservedByte(unsigned c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-}
-
-constexpr std::array<PartByte, 256> partBytes = [] {
-    std::array<PartByte, 256> table{};
-    for (unsigned c = 0; c < 128; ++c) {
-        if (isUnreservedByte(c))
-            table[c] = PartByte::kept;
-    }
-    for (const char c : {'!', '$', '&', '\'', '(', ')', '*', '+', ',', ';', '=', ':', '@', '/'})
-        table[uchar(c)] = PartByte::kept;
-    table['%'] = PartByte::percent;
-    table['?'] = PartByte::question;
-    table['#'] = PartByte::hash;
-    for (unsigned c = 128; c < 256; ++c)
-        table[c] = PartByte::unicode;
-    return table;
-}();
-
-constexpr bool isUpperHexByte(unsigned c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-}
-
-constexpr unsigned upperHexValue(unsigned c)
-{
-    return c <= '9' ? c - '0' : c - 'A' + 10;
-}
-
 // Where the server's part ("scheme://authority") of an address ends; npos when it has no "://" after its
 // first colon.
 size_t originEndOf(std::string_view address)
@@ -284,13 +251,12 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
     const char *c = tail.data();
     const char *const end = c + tail.size();
     while (c < end) {
-        switch (partBytes[uchar(*c)]) {
+        switch (AddressTextScan::partBytes[uchar(*c)]) {
         case PartByte::kept:
             c = AddressTextScan::keptRunEnd(c + 1, end);
             continue;
         case PartByte::percent:
-            if (end - c < 3 || !isUpperHexByte(uchar(c[1])) || !isUpperHexByte(uchar(c[2]))
-                || isUnreservedByte(upperHexValue(uchar(c[1])) * 16 + upperHexValue(uchar(c[2]))))
+            if (!AddressTextScan::isWrittenEscape(c, end))
                 return false;
             c += 3;
             continue;
