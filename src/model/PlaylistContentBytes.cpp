@@ -3,6 +3,7 @@
 #include "foundation/JSONStore.h"
 #include "model/JsonFields.h"
 #include "model/SharedTail.h"
+#include "model/TextArena.h"
 #include "model/TextPool.h"
 
 #include <QFile>
@@ -314,6 +315,8 @@ private:
 struct ReadContext
 {
     TextPool texts;
+    // Names, identifiers and addresses, side by side.
+    TextArena arena;
     // The mapped file's pages, when the bytes are a mapped file.
     MappedPages *pages = nullptr;
 };
@@ -473,9 +476,37 @@ template <typename Field> bool readSharedText(od::value &value, Field &out, Read
     });
 }
 
+// A text kept in the read's arena.
+bool readKeptText(od::value &value, QString &out, ReadContext &context)
+{
+    std::string_view text;
+    if (!stringOf(value, text))
+        return false;
+    out = context.arena.utf8(text);
+    return true;
+}
+
+// The same for an address, read as `readAddress` reads it.
+bool readKeptAddress(od::value &value, AddressText &out, ReadContext &context)
+{
+    std::string_view text;
+    if (!stringOf(value, text))
+        return false;
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+    if (AddressText::isWrittenForm(bytes)) {
+        out = AddressText{context.arena.bytes(bytes)};
+        return true;
+    }
+    std::optional<AddressText> address = AddressText::readUtf8(bytes);
+    if (!address)
+        return false;
+    out = AddressText{context.arena.packed(address->encoded)};
+    return true;
+}
+
 // The panel's identifier, which the entry's identifier ends with ("movie-" and the same digits), shares
 // that text's block instead of a copy of its own.
-bool readStreamID(od::value &value, const QString &id, QString &out)
+bool readStreamID(od::value &value, const QString &id, QString &out, ReadContext &context)
 {
     std::string_view text;
     if (!stringOf(value, text))
@@ -485,7 +516,7 @@ bool readStreamID(od::value &value, const QString &id, QString &out)
     bool sameTail = size > 0 && offset > 0;
     for (qsizetype i = 0; sameTail && i < size; ++i)
         sameTail = uchar(text[size_t(i)]) < 0x80 && id.at(offset + i).unicode() == uchar(text[size_t(i)]);
-    out = sameTail ? sharedTail(id, size) : fromUtf8(text);
+    out = sameTail ? sharedTail(id, size) : context.arena.utf8(text);
     return true;
 }
 
@@ -586,6 +617,8 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
         return false;
     unsigned seen = 0;
     MediaDetails details;
+    const auto keptText = [&context](od::value &v, QString &text) { return readKeptText(v, text, context); };
+    const auto keptAddress = [&context](od::value &v, AddressText &address) { return readKeptAddress(v, address, context); };
     for (auto result : object) {
         od::field field;
         std::string_view key;
@@ -596,19 +629,19 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
         bool ok = true;
         switch (index) {
         case 0:
-            ok = readText(v, item.id);
+            ok = readKeptText(v, item.id, context);
             break;
         case 1:
-            ok = readStreamID(v, item.id, item.streamID);
+            ok = readStreamID(v, item.id, item.streamID, context);
             break;
         case 2:
-            ok = readText(v, item.name);
+            ok = readKeptText(v, item.name, context);
             break;
         case 3:
             ok = readKind(v, item.kind);
             break;
         case 4:
-            ok = readOptional(v, item.logo, readAddress);
+            ok = readOptional(v, item.logo, keptAddress);
             break;
         case 5:
             ok = readSharedText(v, item.categoryID, context);
@@ -617,13 +650,13 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readSharedText(v, item.groupTitle, context);
             break;
         case 7:
-            ok = readOptional(v, item.directURL, readAddress);
+            ok = readOptional(v, item.directURL, keptAddress);
             break;
         case 8:
             ok = readSharedText(v, item.containerExtension, context);
             break;
         case 9:
-            ok = readOptional(v, item.epgChannelID, readText);
+            ok = readOptional(v, item.epgChannelID, keptText);
             break;
         case 10:
             ok = readOptional(v, item.number, readWhole);

@@ -2,6 +2,7 @@
 
 #include "sources/PlaylistEntries.h"
 #include "sources/PlaylistText.h"
+#include "sources/LongListReserve.h"
 #include "sources/PlaylistTextUtf8.h"
 
 #include <cstring>
@@ -222,6 +223,14 @@ void readExtinf(std::string_view line, Pending &pending)
 // "Sin categoría" in the list's own encoding, for entries without a group.
 constexpr std::string_view noCategoryUtf8("Sin categor\xC3\xAD" "a");
 
+// A text of the list as `PlaylistTextUtf8::toQString` reads it, kept in the list's arena.
+QString keptText(TextArena &texts, std::string_view text)
+{
+    if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
+        return texts.packed(PlaylistTextUtf8::toQString(text));
+    return texts.utf8(text);
+}
+
 } // namespace
 
 namespace M3UParser {
@@ -263,7 +272,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
     // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
     // that stays unused are never touched. A list of bare addresses grows as it goes.
     if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
-        result.items.reserve(titled);
+        reserveLongList(result.items, titled);
 
     PlaylistTextUtf8::forEachLine(text, [&](std::string_view line) {
         if (line[0] == '#') {
@@ -290,9 +299,9 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         const qsizetype number = maker.next();
         QString name;
         if (!pending.title.empty())
-            name = PlaylistTextUtf8::toQString(pending.title);
+            name = keptText(maker.texts, pending.title);
         else if (pending.tvgName.present)
-            name = PlaylistTextUtf8::toQString(pending.tvgName.value);
+            name = keptText(maker.texts, pending.tvgName.value);
         else
             name = QStringLiteral("Canal ") + QString::number(number);
 
@@ -312,7 +321,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
                 item.logo = maker.addresses.urlUtf8(logo);
         }
         if (pending.tvgID.present)
-            item.epgChannelID = PlaylistTextUtf8::toQString(pending.tvgID.value);
+            item.epgChannelID = keptText(maker.texts, pending.tvgID.value);
         if (pending.tvgChannelNumber.present)
             item.number = PlaylistTextUtf8::decimalInteger(pending.tvgChannelNumber.value);
         pending.clear();

@@ -1,11 +1,13 @@
 #include "sources/PlaylistEntries.h"
 
 #include "model/AddressTextScan.h"
+#include "model/SharedTail.h"
 #include "sources/PlaylistText.h"
 #include "sources/PlaylistTextUtf8.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace PlaylistEntries {
@@ -118,21 +120,6 @@ QLatin1StringView kindWord(MediaKind kind)
         return QLatin1StringView("series");
     }
     return QLatin1StringView("live");
-}
-
-// The counter in decimal, as QString::number writes it, without the detour through a wider text.
-QString counterText(qsizetype counter)
-{
-    if (counter < 0)
-        return QString::number(counter);
-    char16_t digits[24];
-    qsizetype count = 0;
-    quint64 value = quint64(counter);
-    do {
-        digits[sizeof(digits) / sizeof(digits[0]) - 1 - count++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    return QString(reinterpret_cast<const QChar *>(digits + (sizeof(digits) / sizeof(digits[0]) - count)), count);
 }
 
 // Where the parts of an address stand in its text.
@@ -291,25 +278,27 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
 }
 
 // The address's bytes with those beyond ASCII percent-encoded.
-QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize)
+QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize, TextArena *arena)
 {
-    if (encodedSize == qsizetype(address.size()))
-        return QByteArray(address.data(), encodedSize);
-    static constexpr char hex[] = "0123456789ABCDEF";
-    QByteArray encoded(encodedSize, Qt::Uninitialized);
-    char *out = encoded.data();
-    const char *p = address.data();
-    const char *const end = p + address.size();
-    while (p < end) {
-        const char *const ascii = PlaylistTextUtf8::asciiEnd(p, end);
-        std::memcpy(out, p, size_t(ascii - p));
-        out += ascii - p;
-        for (p = ascii; p < end && uchar(*p) >= 0x80; ++p) {
-            *out++ = '%';
-            *out++ = hex[uchar(*p) >> 4];
-            *out++ = hex[uchar(*p) & 15];
+    const auto write = [address](char *out) {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const char *p = address.data();
+        const char *const end = p + address.size();
+        while (p < end) {
+            const char *const ascii = PlaylistTextUtf8::asciiEnd(p, end);
+            std::memcpy(out, p, size_t(ascii - p));
+            out += ascii - p;
+            for (p = ascii; p < end && uchar(*p) >= 0x80; ++p) {
+                *out++ = '%';
+                *out++ = hex[uchar(*p) >> 4];
+                *out++ = hex[uchar(*p) & 15];
+            }
         }
-    }
+    };
+    if (arena)
+        return arena->writtenBytes(encodedSize, write);
+    QByteArray encoded(encodedSize, Qt::Uninitialized);
+    write(encoded.data());
     return encoded;
 }
 
@@ -477,7 +466,7 @@ std::optional<AddressText> AddressReader::readUtf8(std::string_view address, Ori
         if (isWrittenTail(address.substr(originEnd), encodedSize, pathEnd)) {
             if (where)
                 *where = OriginSplit{originEnd, originEnd + pathEnd};
-            return AddressText{percentEncodedBeyondAscii(address, encodedSize)};
+            return AddressText{percentEncodedBeyondAscii(address, encodedSize, m_arena)};
         }
     }
     if (!hasScheme(address))
@@ -600,8 +589,15 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
 
 void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group)
 {
-    item.id = PlaylistText::itemIdentifier(kindWord(kind), m_counter);
-    item.streamID = counterText(m_counter);
+    // "live-12": the kind's word, a dash and the counter, whose digits are the stream identifier.
+    char text[32];
+    const QLatin1StringView word = kindWord(kind);
+    std::memcpy(text, word.data(), size_t(word.size()));
+    text[word.size()] = '-';
+    char *const digits = text + word.size() + 1;
+    const auto written = std::to_chars(digits, text + sizeof(text), m_counter);
+    item.id = texts.utf8(std::string_view(text, size_t(written.ptr - text)));
+    item.streamID = sharedTail(item.id, written.ptr - digits);
     item.name = std::move(name);
     item.kind = kind;
     item.categoryID = group.categoryID;

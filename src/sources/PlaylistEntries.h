@@ -2,6 +2,7 @@
 
 #include "model/MediaItem.h"
 #include "model/MediaKind.h"
+#include "model/TextArena.h"
 #include "model/TextPool.h"
 #include "sources/PlaylistParser.h"
 
@@ -60,6 +61,9 @@ public:
     std::optional<AddressText> urlUtf8(std::string_view text);
     std::optional<AddressText> addressUtf8(std::string_view text, AddressPath &path);
 
+    // Where the addresses read from UTF-8 keep their texts; each its own block when none is given.
+    void keepTextsIn(TextArena *arena) { m_arena = arena; }
+
 private:
     struct ViewHash
     {
@@ -80,6 +84,7 @@ private:
     static constexpr size_t maxWrittenOrigins = 8;
     std::vector<std::string> m_writtenOrigins;
     std::unordered_map<QStringView, QUrl, ViewHash> m_origins;
+    TextArena *m_arena = nullptr;
 };
 
 // One-off forms of the reader's two operations.
@@ -97,6 +102,12 @@ struct GroupTexts
 class Maker
 {
 public:
+    Maker() { addresses.keepTextsIn(&texts); }
+    Maker(const Maker &) = delete;
+    Maker &operator=(const Maker &) = delete;
+
+    // The list's names, identifiers and addresses, kept side by side.
+    TextArena texts;
     AddressReader addresses;
 
     // The next entry number (1 for the first entry accepted).

@@ -6,6 +6,7 @@
 #include "foundation/TextFunctions.h"
 #include "model/Hashing.h"
 #include "model/SharedTail.h"
+#include "model/TextArena.h"
 #include "sources/LongListReserve.h"
 #include "sources/XtreamResponses.h"
 
@@ -133,13 +134,14 @@ QList<MediaCategory> categories(QByteArray body, MediaKind kind)
 QList<MediaItem> liveStreams(QByteArray body)
 {
     QList<MediaItem> result;
+    TextArena identifiers;
     const bool read = XtreamResponses::readLiveStreams(
         std::move(body),
         [&](RawLiveStream &&raw) {
             if (raw.streamID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QLatin1String("live-") % raw.streamID;
+            item.id = identifiers.joined(QLatin1StringView("live-"), raw.streamID);
             item.streamID = sharedTail(item.id, raw.streamID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::live;
@@ -156,13 +158,14 @@ QList<MediaItem> liveStreams(QByteArray body)
 QList<MediaItem> movies(QByteArray body)
 {
     QList<MediaItem> result;
+    TextArena identifiers;
     const bool read = XtreamResponses::readVODStreams(
         std::move(body),
         [&](RawVODStream &&raw) {
             if (raw.streamID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QLatin1String("movie-") % raw.streamID;
+            item.id = identifiers.joined(QLatin1StringView("movie-"), raw.streamID);
             item.streamID = sharedTail(item.id, raw.streamID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::movie;
@@ -182,13 +185,14 @@ QList<MediaItem> movies(QByteArray body)
 QList<MediaItem> series(QByteArray body)
 {
     QList<MediaItem> result;
+    TextArena identifiers;
     const bool read = XtreamResponses::readSeries(
         std::move(body),
         [&](RawSeries &&raw) {
             if (raw.seriesID.isEmpty())
                 return;
             MediaItem item;
-            item.id = QLatin1String("series-") % raw.seriesID;
+            item.id = identifiers.joined(QLatin1StringView("series-"), raw.seriesID);
             item.streamID = sharedTail(item.id, raw.seriesID.size());
             item.name = std::move(raw.name);
             item.kind = MediaKind::series;

@@ -1,6 +1,7 @@
 #include "sources/XtreamResponses.h"
 
 #include "foundation/Localized.h"
+#include "model/TextArena.h"
 #include "model/TextPool.h"
 
 #include <QDate>
@@ -171,6 +172,17 @@ std::optional<QString> looseString(const LooseValue &value)
     }
 }
 
+// looseString, keeping the text in the answer's arena.
+std::optional<QString> looseKeptString(const LooseValue &value, TextArena &arena)
+{
+    if (value.kind == LooseValue::Kind::string)
+        return arena.utf8(value.text);
+    std::optional<QString> text = looseString(value);
+    if (text)
+        *text = arena.packed(*text);
+    return text;
+}
+
 // looseString, sharing texts sent as JSON strings among the records of the answer.
 std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
 {
@@ -248,11 +260,12 @@ std::optional<AddressText> parseAddress(const QString &trimmed)
     return std::nullopt;
 }
 
-std::optional<AddressText> looseURL(const LooseValue &value)
+std::optional<AddressText> looseURL(const LooseValue &value, TextArena *arena = nullptr)
 {
     // Artwork addresses nearly always come written as Qt writes them: such a text is kept as it comes.
-    if (value.kind == LooseValue::Kind::string && AddressText::isWrittenForm(QByteArrayView(value.text.data(), qsizetype(value.text.size()))))
-        return AddressText{QByteArray(value.text.data(), qsizetype(value.text.size()))};
+    const QByteArrayView bytes(value.text.data(), qsizetype(value.text.size()));
+    if (value.kind == LooseValue::Kind::string && AddressText::isWrittenForm(bytes))
+        return AddressText{arena ? arena->bytes(bytes) : bytes.toByteArray()};
     const auto text = looseString(value);
     if (!text)
         return std::nullopt;
@@ -544,17 +557,17 @@ Status readCategory(od::value value, RawCategory &out)
 
 constexpr std::array<std::string_view, 6> liveKeys = { "stream_id", "name", "stream_icon", "category_id", "epg_channel_id", "num" };
 
-Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
+Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner, TextArena &arena)
 {
     std::array<LooseValue, liveKeys.size()> f;
     const Status status = walkObject(value, liveKeys, f);
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[1]), "Canal");
-    out.icon = looseURL(f[2]);
+    out.name = trimmedOr(looseKeptString(f[1], arena), "Canal");
+    out.icon = looseURL(f[2], &arena);
     out.categoryID = looseSharedString(f[3], interner);
-    out.epgChannelID = looseString(f[4]);
+    out.epgChannelID = looseKeptString(f[4], arena);
     out.number = looseInt(f[5]);
     return Status::ok;
 }
@@ -562,15 +575,15 @@ Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner)
 constexpr std::array<std::string_view, 12> vodKeys = { "stream_id", "name", "added", "stream_icon", "category_id", "container_extension",
     "num", "rating", "plot", "genre", "year", "releaseDate" };
 
-Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
+Status readVODStream(od::value value, RawVODStream &out, TextPool &interner, TextArena &arena)
 {
     std::array<LooseValue, vodKeys.size()> f;
     const Status status = walkObject(value, vodKeys, f);
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[1]), "Película");
-    out.icon = looseURL(f[3]);
+    out.name = trimmedOr(looseKeptString(f[1], arena), "Película");
+    out.icon = looseURL(f[3], &arena);
     out.categoryID = looseSharedString(f[4], interner);
     out.containerExtension = looseSharedString(f[5], interner);
     out.number = looseInt(f[6]);
@@ -587,15 +600,15 @@ Status readVODStream(od::value value, RawVODStream &out, TextPool &interner)
 constexpr std::array<std::string_view, 14> seriesKeys = { "series_id", "last_modified", "backdrop_path", "name", "cover", "plot", "cast",
     "director", "genre", "rating", "category_id", "num", "year", "releaseDate" };
 
-Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner)
+Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner, TextArena &arena)
 {
     std::array<LooseValue, seriesKeys.size()> f;
     const Status status = walkObject(value, seriesKeys, f);
     if (status != Status::ok)
         return status;
     out.seriesID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseString(f[3]), "Serie");
-    out.cover = looseURL(f[4]);
+    out.name = trimmedOr(looseKeptString(f[3], arena), "Serie");
+    out.cover = looseURL(f[4], &arena);
     out.categoryID = looseSharedString(f[10], interner);
     out.number = looseInt(f[11]);
     out.rating = looseDouble(f[9]);
@@ -1112,19 +1125,22 @@ bool readCategories(QByteArray body, const std::function<void(RawCategory &&)> &
 bool readLiveStreams(QByteArray body, const std::function<void(RawLiveStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     TextPool interner;
-    return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner); }, visit, expect);
+    TextArena arena;
+    return readList<RawLiveStream>(body, [&](od::value value, RawLiveStream &out) { return readLiveStream(value, out, interner, arena); }, visit, expect);
 }
 
 bool readVODStreams(QByteArray body, const std::function<void(RawVODStream &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     TextPool interner;
-    return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner); }, visit, expect);
+    TextArena arena;
+    return readList<RawVODStream>(body, [&](od::value value, RawVODStream &out) { return readVODStream(value, out, interner, arena); }, visit, expect);
 }
 
 bool readSeries(QByteArray body, const std::function<void(RawSeries &&)> &visit, const std::function<void(qsizetype)> &expect)
 {
     TextPool interner;
-    return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner); }, visit, expect);
+    TextArena arena;
+    return readList<RawSeries>(body, [&](od::value value, RawSeries &out) { return readSeriesEntry(value, out, interner, arena); }, visit, expect);
 }
 
 std::optional<RawSeriesInfoResponse> readSeriesInfo(QByteArray body)

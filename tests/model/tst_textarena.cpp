@@ -1,0 +1,136 @@
+// Texts kept side by side in shared blocks read exactly as the same texts made on their own, live on
+// after the arena that made them, and change without touching their neighbours.
+
+#include "model/TextArena.h"
+
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string_view viewOf(const QByteArray &bytes)
+{
+    return std::string_view(bytes.constData(), size_t(bytes.size()));
+}
+
+// The block a text's characters stand in.
+const void *blockOf(const QString &text)
+{
+    QString copy = text;
+    return copy.data_ptr().d_ptr();
+}
+
+} // namespace
+
+class TextArenaTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsUtf8AsQtDoes_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::newRow("ascii") << QByteArray("Canal 24 HD");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("accented") << QByteArray("Acci\xc3\xb3n y m\xc3\xa1s");
+        QTest::newRow("outside the basic plane") << QByteArray("Cine \xf0\x9f\x8e\xac");
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfNoticias");
+        QTest::newRow("invalid byte") << QByteArray("Deportes \xff 1");
+        QTest::newRow("cut sequence") << QByteArray("Se\xc3");
+        QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80z");
+        QTest::newRow("zero byte inside") << QByteArray("a\0b", 3);
+        QTest::newRow("longest packed") << QByteArray(512, 'x');
+        QTest::newRow("too long to pack") << QByteArray(513, 'y');
+    }
+
+    void readsUtf8AsQtDoes()
+    {
+        QFETCH(QByteArray, utf8);
+        TextArena arena;
+        const QString before = arena.utf8("before");
+        const QString text = arena.utf8(viewOf(utf8));
+        const QString after = arena.utf8("after");
+        const QString alone = QString::fromUtf8(utf8.constData(), utf8.size());
+        QCOMPARE(text, alone);
+        QCOMPARE(text.isNull(), alone.isNull());
+        QCOMPARE(text.utf16()[text.size()], u'\0');
+        QCOMPARE(before, QStringLiteral("before"));
+        QCOMPARE(after, QStringLiteral("after"));
+        QCOMPARE(after.utf16()[after.size()], u'\0');
+    }
+
+    void packsShortTextsIntoOneBlock()
+    {
+        TextArena arena;
+        const QString first = arena.utf8("live-1");
+        const QString second = arena.utf8("live-2");
+        const QByteArray address = arena.bytes("http://example.com/1.ts");
+        QCOMPARE(blockOf(first), blockOf(second));
+        QCOMPARE(second.constData(), first.constData() + first.size() + 1);
+        QCOMPARE(address.constData()[address.size()], '\0');
+        QVERIFY(blockOf(arena.utf8(std::string(600, 'n'))) != blockOf(first));
+    }
+
+    void keepsBytesAndJoinedTexts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("address") << QByteArray("http://example.com:8080/live/user/pass/12.ts");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("too long to pack") << QByteArray(700, 'p');
+    }
+
+    void keepsBytesAndJoinedTexts()
+    {
+        QFETCH(QByteArray, bytes);
+        TextArena arena;
+        const QByteArray kept = arena.bytes(bytes);
+        QCOMPARE(kept, bytes);
+        QCOMPARE(kept.constData()[kept.size()], '\0');
+        QCOMPARE(arena.packed(bytes), bytes);
+        const QString text = QString::fromLatin1(bytes);
+        const QString joined = arena.joined(QLatin1StringView("movie-"), text);
+        QCOMPARE(joined, QStringLiteral("movie-") + text);
+        QCOMPARE(joined.utf16()[joined.size()], u'\0');
+        QCOMPARE(arena.packed(text), text);
+        QCOMPARE(arena.packed(QString()).isNull(), true);
+    }
+
+    void textsOutliveTheArenaAndChangeAlone()
+    {
+        auto arena = std::make_unique<TextArena>();
+        QString first = arena->utf8("primero");
+        QString second = arena->utf8("segundo");
+        QString third = arena->utf8("tercero");
+        QByteArray address = arena->bytes("http://a/1");
+        const QByteArray neighbour = arena->bytes("http://a/2");
+
+        // Changed while the arena still shares the block: the change copies.
+        first.append(QStringLiteral(" y algo"));
+        QCOMPARE(second, QStringLiteral("segundo"));
+        arena.reset();
+
+        // The block stays while texts point into it; changes still leave the neighbours as they are.
+        second.append(QStringLiteral(" con una cola larga que no cabe"));
+        third.prepend(QStringLiteral("el "));
+        address.append("/más");
+        QCOMPARE(first, QStringLiteral("primero y algo"));
+        QCOMPARE(second, QStringLiteral("segundo con una cola larga que no cabe"));
+        QCOMPARE(third, QStringLiteral("el tercero"));
+        QCOMPARE(neighbour, QByteArray("http://a/2"));
+        QCOMPARE(address, QByteArray("http://a/1/más"));
+
+        // The last text standing in its block may change in place.
+        QString last = third;
+        third = QString();
+        last.resize(2);
+        last.append(u'!');
+        QCOMPARE(last, QStringLiteral("el!"));
+        QCOMPARE(last.utf16()[last.size()], u'\0');
+    }
+};
+
+QTEST_APPLESS_MAIN(TextArenaTest)
+#include "tst_textarena.moc"
