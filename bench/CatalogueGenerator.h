@@ -38,13 +38,13 @@ inline PlaylistContent generatedCatalogue(int itemCount)
         if (i % 7 != 0)
             item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com:8080/logos/channel_%1 large.png?size=200&v=%2").arg(i).arg(i % 3)));
         if (i % 5 != 0)
-            item.categoryID = QString::number(i % 20 + 1);
+            item.group.set(&MediaGroup::categoryID, QString::number(i % 20 + 1));
         if (i % 2 == 0)
-            item.groupTitle = QStringLiteral("Grupo %1 / España").arg(i % 11);
+            item.group.set(&MediaGroup::groupTitle, QStringLiteral("Grupo %1 / España").arg(i % 11));
         if (i % 3 != 0)
             item.directURL = AddressText::of(QUrl(QStringLiteral("https://stream.example.com/%1/%2.m3u8?token=a%2Fb").arg(raw).arg(i)));
         if (kind == MediaKind::movie || kind == MediaKind::series)
-            item.containerExtension = i % 2 ? QStringLiteral("mkv") : QStringLiteral("mp4");
+            item.group.set(&MediaGroup::containerExtension, i % 2 ? QStringLiteral("mkv") : QStringLiteral("mp4"));
         if (i % 4 == 0)
             item.epgChannelID = QStringLiteral("canal%1.es").arg(i);
         if (i % 6 != 5)

@@ -30,6 +30,8 @@ PlaylistContent listCatalogue(int count)
     QList<MediaItem> items;
     items.reserve(count);
     QList<MediaCategory> categories;
+    // As the readers do: the entries of one group share its block.
+    MediaGroupPool groups;
     for (int g = 0; g < 40; ++g)
         categories.append({ QStringLiteral("grp-grupo-%1").arg(g), QStringLiteral("Grupo %1 | España").arg(g), MediaKind::live });
     for (int i = 0; i < count; ++i) {
@@ -39,8 +41,7 @@ PlaylistContent listCatalogue(int count)
         item.name = QStringLiteral("ES: Canal %1 HD").arg(i + 1);
         item.kind = MediaKind::live;
         item.logo = AddressText::of(QUrl(QStringLiteral("http://logos.example.tv/%1.png").arg(i)));
-        item.categoryID = categories.at(i % 40).id;
-        item.groupTitle = categories.at(i % 40).name;
+        item.group = groups.shared(MediaGroup { .categoryID = categories.at(i % 40).id, .groupTitle = categories.at(i % 40).name });
         item.directURL = AddressText::of(QUrl(QStringLiteral("http://panel.example.tv:8080/user/pass/%1.ts").arg(i + 1)));
         item.epgChannelID = QStringLiteral("canal%1.es").arg(i);
         item.number = i + 1;
@@ -58,6 +59,7 @@ PlaylistContent panelCatalogue(int count)
     PlaylistContent content;
     QList<MediaItem> movies;
     QList<MediaItem> series;
+    MediaGroupPool groups;
     for (int i = 0; i < count; ++i) {
         MediaItem item;
         const bool movie = i % 5 != 0;
@@ -66,9 +68,10 @@ PlaylistContent panelCatalogue(int count)
         item.id = (movie ? QStringLiteral("movie-") : QStringLiteral("series-")) + item.streamID;
         item.name = QStringLiteral("Película nº %1 (%2) 4K").arg(i + 1).arg(1980 + i % 45);
         item.logo = AddressText::of(QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/%1abcdefghijk.jpg").arg(i)));
-        item.categoryID = QString::number(1001 + i % 60);
+        MediaGroup group { .categoryID = QString::number(1001 + i % 60) };
         if (movie)
-            item.containerExtension = i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4");
+            group.containerExtension = i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4");
+        item.group = groups.shared(std::move(group));
         item.number = i + 1;
         item.rating = (i % 90) / 10.0 + 1;
         item.details.set(&MediaDetails::year, QString::number(1980 + i % 45));

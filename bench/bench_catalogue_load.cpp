@@ -139,7 +139,7 @@ PlaylistContent generatedCatalogue(int count)
         item.name = QStringLiteral("ES: Canal %1 Deportes HD ÄÖÜ").arg(i + 1);
         item.kind = MediaKind::live;
         item.logo = AddressText::of(QUrl(QStringLiteral("http://logos.panel.tv/channels/%1_logo_large_transparent.png").arg(i)));
-        item.categoryID = QString::number(1 + i % 60);
+        item.group.set(&MediaGroup::categoryID, QString::number(1 + i % 60));
         item.epgChannelID = QStringLiteral("canal%1.es").arg(i);
         item.number = i + 1;
         item.addedAt = 1700000000 + i;
@@ -154,8 +154,8 @@ PlaylistContent generatedCatalogue(int count)
         item.name = QStringLiteral("Película nº %1 (%2) 4K").arg(i + 1).arg(1980 + i % 45);
         item.kind = MediaKind::movie;
         item.logo = AddressText::of(QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/%1abcdefghijk.jpg").arg(i)));
-        item.categoryID = QString::number(1001 + i % 60);
-        item.containerExtension = i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4");
+        item.group.set(&MediaGroup::categoryID, QString::number(1001 + i % 60));
+        item.group.set(&MediaGroup::containerExtension, i % 4 ? QStringLiteral("mkv") : QStringLiteral("mp4"));
         item.number = i + 1;
         item.rating = (i % 90) / 10.0 + 1;
         item.addedAt = 1600000000 + i * 37;
@@ -170,7 +170,7 @@ PlaylistContent generatedCatalogue(int count)
         item.name = QStringLiteral("Serie «%1» Temporadas 1-%2").arg(i + 1).arg(1 + i % 9);
         item.kind = MediaKind::series;
         item.logo = AddressText::of(QUrl(QStringLiteral("https://image.tmdb.org/t/p/w600_and_h900_bestv2/s%1zyxwvu.jpg").arg(i)));
-        item.categoryID = QString::number(2001 + i % 60);
+        item.group.set(&MediaGroup::categoryID, QString::number(2001 + i % 60));
         item.number = i + 1;
         item.rating = (i % 80) / 10.0 + 2;
         item.details.set(&MediaDetails::year, QString::number(1990 + i % 35));

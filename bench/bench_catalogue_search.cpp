@@ -55,7 +55,8 @@ PlaylistContent titles(int count, int bigCategory)
                         .arg(1950 + i % 75);
         item.kind = kind;
         const int position = i / 2;
-        item.categoryID = kind == MediaKind::movie && position < bigCategory ? QStringLiteral("0") : QString::number(1 + i % 19);
+        item.group.set(&MediaGroup::categoryID,
+            kind == MediaKind::movie && position < bigCategory ? QStringLiteral("0") : QString::number(1 + i % 19));
         item.details.set(&MediaDetails::genre, i % 3 ? QStringLiteral("Drama, Acción") : QStringLiteral("Comedia"));
         content.itemsByKind[mediaKindRaw(kind)].append(item);
     }

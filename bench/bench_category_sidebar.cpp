@@ -47,7 +47,7 @@ PlaylistContent catalogue(int categoryCount, int itemsPerCategory)
             item.streamID = item.id;
             item.name = QStringLiteral("Canal %1").arg(i);
             item.kind = MediaKind::live;
-            item.categoryID = id;
+            item.group.set(&MediaGroup::categoryID, id);
             live.append(item);
         }
     }

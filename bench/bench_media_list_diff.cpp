@@ -23,7 +23,7 @@ MediaItem entry(int number, const QString &category)
     item.streamID = QString::number(number);
     item.name = QStringLiteral("Película número %1").arg(number);
     item.kind = MediaKind::movie;
-    item.categoryID = category;
+    item.group.set(&MediaGroup::categoryID, category);
     item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/p/%1.jpg").arg(number)));
     item.details.set(&MediaDetails::year, QStringLiteral("2019-05-01"));
     item.rating = 7.4;

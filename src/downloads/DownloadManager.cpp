@@ -352,7 +352,7 @@ MediaItem DownloadManager::mediaItem(const DownloadRecord &record) const
     item.kind = MediaKind::movie;
     if (record.logo)
         item.logo = AddressText::of(*record.logo);
-    item.groupTitle = record.seriesName ? L("Episodio") : L("Película");
+    item.group.set(&MediaGroup::groupTitle, record.seriesName ? L("Episodio") : L("Película"));
     item.directURL = AddressText::of(playableRemoteURL(record));
     item.details.set(&MediaDetails::durationSeconds, record.durationSeconds);
     return item;

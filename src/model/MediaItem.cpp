@@ -23,10 +23,10 @@ QJsonObject MediaItem::toJson() const
 {
     QJsonObject object { { "id"_L1, id }, { "streamID"_L1, streamID }, { "name"_L1, name }, { "kind"_L1, mediaKindRaw(kind) } };
     putAddress(object, "logo"_L1, logo);
-    putText(object, "categoryID"_L1, categoryID);
-    putText(object, "groupTitle"_L1, groupTitle);
+    putText(object, "categoryID"_L1, group->categoryID);
+    putText(object, "groupTitle"_L1, group->groupTitle);
     putAddress(object, "directURL"_L1, directURL);
-    putText(object, "containerExtension"_L1, containerExtension);
+    putText(object, "containerExtension"_L1, group->containerExtension);
     putText(object, "epgChannelID"_L1, epgChannelID);
     putWhole(object, "number"_L1, number);
     putNumber(object, "rating"_L1, rating);
@@ -43,6 +43,12 @@ QJsonObject MediaItem::toJson() const
 
 std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
 {
+    MediaGroupPool groups;
+    return fromJson(value, groups);
+}
+
+std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value, MediaGroupPool &groups)
+{
     StrictObject object(value);
     MediaItem item;
     item.id = object.text("id"_L1);
@@ -50,10 +56,9 @@ std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
     item.name = object.text("name"_L1);
     item.kind = object.enumeration("kind"_L1, &mediaKindFromRaw);
     item.logo = object.optionalAddressText("logo"_L1);
-    item.categoryID = object.optionalText("categoryID"_L1);
-    item.groupTitle = object.optionalText("groupTitle"_L1);
+    MediaGroup group { .categoryID = object.optionalText("categoryID"_L1), .groupTitle = object.optionalText("groupTitle"_L1) };
     item.directURL = object.optionalAddressText("directURL"_L1);
-    item.containerExtension = object.optionalText("containerExtension"_L1);
+    group.containerExtension = object.optionalText("containerExtension"_L1);
     item.epgChannelID = object.optionalText("epgChannelID"_L1);
     item.number = object.optionalWhole("number"_L1);
     item.rating = object.optionalNumber("rating"_L1);
@@ -67,13 +72,14 @@ std::optional<MediaItem> MediaItem::fromJson(const QJsonValue &value)
     item.details.set(&MediaDetails::backdrop, object.optionalAddressText("backdrop"_L1));
     if (!object.ok())
         return std::nullopt;
+    item.group = groups.shared(std::move(group));
     return item;
 }
 
 size_t qHash(const MediaItem &item, size_t seed)
 {
-    seed = qHashMulti(seed, item.id, item.streamID, item.name, item.kind, qHashOptional(item.logo), qHashOptional(item.categoryID),
-        qHashOptional(item.groupTitle), qHashOptional(item.directURL), qHashOptional(item.containerExtension),
+    seed = qHashMulti(seed, item.id, item.streamID, item.name, item.kind, qHashOptional(item.logo), qHashOptional(item.group->categoryID),
+        qHashOptional(item.group->groupTitle), qHashOptional(item.directURL), qHashOptional(item.group->containerExtension),
         qHashOptional(item.epgChannelID));
     const MediaDetails &details = *item.details;
     return qHashMulti(seed, qHashOptional(item.number), qHashOptional(item.rating), qHashOptional(details.plot),

@@ -3,6 +3,7 @@
 #include "model/AddressText.h"
 #include "model/CompactOptional.h"
 #include "model/MediaDetails.h"
+#include "model/MediaGroup.h"
 #include "model/MediaKind.h"
 
 #include <QJsonObject>
@@ -25,10 +26,9 @@ struct MediaItem
     QString name;
     MediaKind kind = MediaKind::live;
     OptionalAddress logo;
-    OptionalText categoryID;
-    OptionalText groupTitle;
+    // Category, group title and container extension, in a block that the entries of one group share.
+    SharedMediaGroup group;
     OptionalAddress directURL;
-    OptionalText containerExtension;
     OptionalText epgChannelID;
     // Every 64-bit value is a possible number, so none of them can stand for "none".
     std::optional<qint64> number;
@@ -46,6 +46,8 @@ struct MediaItem
 
     QJsonObject toJson() const;
     static std::optional<MediaItem> fromJson(const QJsonValue &value);
+    // The same, sharing the group's block with the entries read before through the same pool.
+    static std::optional<MediaItem> fromJson(const QJsonValue &value, MediaGroupPool &groups);
 };
 
 size_t qHash(const MediaItem &item, size_t seed = 0);

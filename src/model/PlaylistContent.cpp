@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QTimeZone>
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,6 +31,8 @@ template <typename Record> QJsonObject listsToJson(const QHash<QString, QList<Re
 
 template <typename Record> std::optional<QHash<QString, QList<Record>>> listsFromJson(const QJsonValue &value)
 {
+    // Only entries have groups; one block per group across every kind's list.
+    MediaGroupPool groups;
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
@@ -41,7 +45,11 @@ template <typename Record> std::optional<QHash<QString, QList<Record>>> listsFro
         QList<Record> records;
         records.reserve(array.size());
         for (const QJsonValue &entry : array) {
-            std::optional<Record> record = Record::fromJson(entry);
+            std::optional<Record> record;
+            if constexpr (std::is_same_v<Record, MediaItem>)
+                record = MediaItem::fromJson(entry, groups);
+            else
+                record = Record::fromJson(entry);
             if (!record)
                 return std::nullopt;
             records.append(std::move(*record));
@@ -88,8 +96,8 @@ void PlaylistContent::rebuildCounts()
     for (MediaKind kind : allMediaKinds()) {
         const QList<MediaItem> entries = items(kind);
         for (const MediaItem &item : entries) {
-            if (item.categoryID)
-                ++counts[countKey(kind, *item.categoryID)];
+            if (item.group->categoryID)
+                ++counts[countKey(kind, *item.group->categoryID)];
         }
         counts.insert(countKey(kind, allCategoriesID), entries.size());
     }

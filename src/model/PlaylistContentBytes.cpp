@@ -234,14 +234,14 @@ void write(Writer &writer, const MediaItem &item)
     writeNumber(writer, "addedAt", item.addedAt);
     writeAddress(writer, "backdrop", item.details->backdrop);
     writeText(writer, "cast", item.details->cast);
-    writeText(writer, "categoryID", item.categoryID);
-    writeText(writer, "containerExtension", item.containerExtension);
+    writeText(writer, "categoryID", item.group->categoryID);
+    writeText(writer, "containerExtension", item.group->containerExtension);
     writeAddress(writer, "directURL", item.directURL);
     writeText(writer, "director", item.details->director);
     writeNumber(writer, "durationSeconds", item.details->durationSeconds);
     writeText(writer, "epgChannelID", item.epgChannelID);
     writeText(writer, "genre", item.details->genre);
-    writeText(writer, "groupTitle", item.groupTitle);
+    writeText(writer, "groupTitle", item.group->groupTitle);
     writer.key("id");
     writer.string(item.id);
     writer.key("kind");
@@ -317,6 +317,8 @@ struct ReadContext
     TextPool texts;
     // Names, identifiers and addresses, side by side.
     TextArena arena;
+    // One block per group across the file's entries.
+    MediaGroupPool groups;
     // The mapped file's pages, when the bytes are a mapped file.
     MappedPages *pages = nullptr;
 };
@@ -617,6 +619,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
         return false;
     unsigned seen = 0;
     MediaDetails details;
+    MediaGroup group;
     const auto keptText = [&context](od::value &v, QString &text) { return readKeptText(v, text, context); };
     const auto keptAddress = [&context](od::value &v, AddressText &address) { return readKeptAddress(v, address, context); };
     for (auto result : object) {
@@ -644,16 +647,16 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readOptional(v, item.logo, keptAddress);
             break;
         case 5:
-            ok = readSharedText(v, item.categoryID, context);
+            ok = readSharedText(v, group.categoryID, context);
             break;
         case 6:
-            ok = readSharedText(v, item.groupTitle, context);
+            ok = readSharedText(v, group.groupTitle, context);
             break;
         case 7:
             ok = readOptional(v, item.directURL, keptAddress);
             break;
         case 8:
-            ok = readSharedText(v, item.containerExtension, context);
+            ok = readSharedText(v, group.containerExtension, context);
             break;
         case 9:
             ok = readOptional(v, item.epgChannelID, keptText);
@@ -696,6 +699,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
         seen |= 1u << index;
     }
     item.details = std::move(details);
+    item.group = context.groups.shared(std::move(group));
     return (seen & 0b1111) == 0b1111;
 }
 

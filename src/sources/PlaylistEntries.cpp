@@ -578,12 +578,9 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
     item.streamID = QString::number(m_counter);
     item.name = name;
     item.kind = kind;
-    item.categoryID = group.categoryID;
-    item.groupTitle = group.groupTitle;
     item.directURL = address.text;
     const QStringView ext = PlaylistText::pathExtension(address.path);
-    if (!ext.isEmpty())
-        item.containerExtension = extension(ext);
+    item.group = sharedGroup(group, ext.isEmpty() ? QString() : extension(ext));
     return item;
 }
 
@@ -600,20 +597,35 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
     item.streamID = sharedTail(item.id, written.ptr - digits);
     item.name = std::move(name);
     item.kind = kind;
-    item.categoryID = group.categoryID;
-    item.groupTitle = group.groupTitle;
     item.directURL = std::move(address);
     // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
     if (path.verbatim) {
         const std::string_view ext = pathExtensionUtf8(*path.verbatim);
         if (!ext.empty() && ext.substr(0, 3) != std::string_view("\xEF\xBB\xBF")) {
-            item.containerExtension = extensionUtf8(ext);
+            item.group = sharedGroup(group, extensionUtf8(ext));
             return;
         }
     }
     const QStringView ext = PlaylistText::pathExtension(path.text);
-    if (!ext.isEmpty())
-        item.containerExtension = extension(ext);
+    item.group = sharedGroup(group, ext.isEmpty() ? QString() : extension(ext));
+}
+
+SharedMediaGroup Maker::sharedGroup(const GroupTexts &group, const QString &extension)
+{
+    // Beyond this many extensions in one group the list is not one that repeats them.
+    constexpr size_t maxBlocks = 32;
+    std::vector<SharedMediaGroup> &blocks = group.blocks;
+    for (const SharedMediaGroup &block : blocks) {
+        const OptionalText &known = block->containerExtension;
+        if (extension.isNull() ? !known : known && *known == extension)
+            return block;
+    }
+    MediaGroup made { .categoryID = group.categoryID, .groupTitle = group.groupTitle };
+    if (!extension.isNull())
+        made.containerExtension = extension;
+    if (blocks.size() == maxBlocks)
+        return made;
+    return blocks.emplace_back(std::move(made));
 }
 
 } // namespace PlaylistEntries

@@ -97,6 +97,9 @@ struct GroupTexts
     QString categoryID;
     // What the kind rules find in the group's title.
     PlaylistParser::KindWords words;
+    // The blocks handed to the group's entries, one per extension their addresses name (or none): a
+    // group's entries name a handful. The maker's own bookkeeping, hence writable through a constant group.
+    mutable std::vector<SharedMediaGroup> blocks;
 };
 
 class Maker
@@ -129,6 +132,9 @@ public:
     void fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group);
 
 private:
+    // The group's block for entries with this extension (none when null), made on first use.
+    static SharedMediaGroup sharedGroup(const GroupTexts &group, const QString &extension);
+
     struct ViewHash
     {
         size_t operator()(QStringView view) const noexcept { return qHash(view); }

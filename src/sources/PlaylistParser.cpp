@@ -457,11 +457,11 @@ QList<MediaCategory> categories(const QList<MediaItem> &items, MediaKind kind)
     for (const MediaItem &item : items) {
         if (item.kind != kind)
             continue;
-        const QString &key = item.categoryID ? *item.categoryID : fallbackID;
+        const QString &key = item.group->categoryID ? *item.group->categoryID : fallbackID;
         if (seen.contains(key))
             continue;
         seen.insert(key, found.size());
-        found.append(MediaCategory{key, item.groupTitle ? L(*item.groupTitle) : L(noCategoryName()), kind});
+        found.append(MediaCategory { key, item.group->groupTitle ? L(*item.group->groupTitle) : L(noCategoryName()), kind });
     }
 
     // The C locale compares code points and ignores the numeric mode; a list shown to a person is

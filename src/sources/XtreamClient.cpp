@@ -135,6 +135,7 @@ QList<MediaItem> liveStreams(QByteArray body)
 {
     QList<MediaItem> result;
     TextArena identifiers;
+    MediaGroupPool groups;
     const bool read = XtreamResponses::readLiveStreams(
         std::move(body),
         [&](RawLiveStream &&raw) {
@@ -146,7 +147,7 @@ QList<MediaItem> liveStreams(QByteArray body)
             item.name = std::move(raw.name);
             item.kind = MediaKind::live;
             item.logo = std::move(raw.icon);
-            item.categoryID = std::move(raw.categoryID);
+            item.group = groups.shared(MediaGroup { .categoryID = std::move(raw.categoryID) });
             item.epgChannelID = std::move(raw.epgChannelID);
             item.number = raw.number;
             result.append(std::move(item));
@@ -159,6 +160,7 @@ QList<MediaItem> movies(QByteArray body)
 {
     QList<MediaItem> result;
     TextArena identifiers;
+    MediaGroupPool groups;
     const bool read = XtreamResponses::readVODStreams(
         std::move(body),
         [&](RawVODStream &&raw) {
@@ -170,8 +172,8 @@ QList<MediaItem> movies(QByteArray body)
             item.name = std::move(raw.name);
             item.kind = MediaKind::movie;
             item.logo = std::move(raw.icon);
-            item.categoryID = std::move(raw.categoryID);
-            item.containerExtension = std::move(raw.containerExtension);
+            item.group = groups.shared(
+                MediaGroup { .categoryID = std::move(raw.categoryID), .containerExtension = std::move(raw.containerExtension) });
             item.number = raw.number;
             item.rating = raw.rating;
             item.details = MediaDetails { .plot = std::move(raw.plot), .year = std::move(raw.year), .genre = std::move(raw.genre) };
@@ -186,6 +188,7 @@ QList<MediaItem> series(QByteArray body)
 {
     QList<MediaItem> result;
     TextArena identifiers;
+    MediaGroupPool groups;
     const bool read = XtreamResponses::readSeries(
         std::move(body),
         [&](RawSeries &&raw) {
@@ -197,7 +200,7 @@ QList<MediaItem> series(QByteArray body)
             item.name = std::move(raw.name);
             item.kind = MediaKind::series;
             item.logo = std::move(raw.cover);
-            item.categoryID = std::move(raw.categoryID);
+            item.group = groups.shared(MediaGroup { .categoryID = std::move(raw.categoryID) });
             item.number = raw.number;
             item.rating = raw.rating;
             item.details = MediaDetails { .plot = std::move(raw.plot),
@@ -306,7 +309,7 @@ std::optional<MediaItem> movieDetails(QByteArray body, const QString &streamID)
     item.kind = MediaKind::movie;
     item.logo = info.cover;
     if (answer->movieData)
-        item.containerExtension = answer->movieData->containerExtension;
+        item.group = MediaGroup { .containerExtension = answer->movieData->containerExtension };
     item.rating = info.rating;
     item.details = MediaDetails { .plot = info.plot,
         .year = info.year,

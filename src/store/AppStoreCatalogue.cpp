@@ -254,17 +254,17 @@ LoadedCatalog AppStore::assembleXtream(const QList<MediaCategory> &liveCategorie
     QSet<QString> stationCategories;
     channels.reserve(live.size());
     for (const MediaItem &item : live) {
-        const QString categoryName = item.categoryID ? categoryNames.value(*item.categoryID) : QString();
+        const QString categoryName = item.group->categoryID ? categoryNames.value(*item.group->categoryID) : QString();
         if (looksLikeRadio(item.name, categoryName)) {
             MediaItem station = item;
             station.kind = MediaKind::radio;
             station.id = QStringLiteral("radio-") + item.streamID;
-            if (item.categoryID)
-                stationCategories.insert(*item.categoryID);
+            if (item.group->categoryID)
+                stationCategories.insert(*item.group->categoryID);
             stations.append(std::move(station));
         } else {
-            if (item.categoryID)
-                channelCategories.insert(*item.categoryID);
+            if (item.group->categoryID)
+                channelCategories.insert(*item.group->categoryID);
             channels.append(item);
         }
     }

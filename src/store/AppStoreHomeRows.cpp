@@ -289,12 +289,12 @@ QList<MediaItem> AppStore::continueWatchingCards(const QUuid &playlistID, const 
             if (remaining)
                 parts.append(*remaining);
             if (!parts.isEmpty())
-                card.groupTitle = parts.join(QStringLiteral(" \u00B7 "));
+                card.group.set(&MediaGroup::groupTitle, parts.join(QStringLiteral(" \u00B7 ")));
         } else {
             const MediaItem *known = lookup.item(entry->itemID);
             card = known ? *known : historyItem(*entry);
             if (remaining)
-                card.groupTitle = remaining;
+                card.group.set(&MediaGroup::groupTitle, remaining);
         }
         if (produced.contains(card.id))
             continue;
@@ -346,22 +346,22 @@ MediaItem AppStore::historyItem(const RecentEntry &entry)
     item.directURL = AddressText::of(playable.url);
     if (entry.itemID.startsWith(episodePrefix)) {
         item.kind = MediaKind::movie;
-        item.groupTitle = L("Episodio");
+        item.group.set(&MediaGroup::groupTitle, L("Episodio"));
         return item;
     }
     item.kind = entry.kind;
     switch (entry.kind) {
     case MediaKind::live:
-        item.groupTitle = L("TV en vivo");
+        item.group.set(&MediaGroup::groupTitle, L("TV en vivo"));
         break;
     case MediaKind::radio:
-        item.groupTitle = L("Radio");
+        item.group.set(&MediaGroup::groupTitle, L("Radio"));
         break;
     case MediaKind::movie:
-        item.groupTitle = L("Películas");
+        item.group.set(&MediaGroup::groupTitle, L("Películas"));
         break;
     case MediaKind::series:
-        item.groupTitle = L("Series");
+        item.group.set(&MediaGroup::groupTitle, L("Series"));
         break;
     }
     return item;
@@ -517,7 +517,7 @@ AppStore::Premieres AppStore::premieres(const PlaylistContent &content, MediaKin
             QList<const MediaItem *> inCategory;
             QSet<QString> seen;
             for (const MediaItem &item : items) {
-                if (item.categoryID != category.id || seen.contains(item.id))
+                if (item.group->categoryID != category.id || seen.contains(item.id))
                     continue;
                 seen.insert(item.id);
                 inCategory.append(&item);

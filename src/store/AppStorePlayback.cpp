@@ -196,7 +196,7 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const MediaItem &item)
 
     if (item.directURL) {
         request.url = item.directURL->url();
-        request.subtitle = item.groupTitle;
+        request.subtitle = item.group->groupTitle;
         request.isLive = isLiveStream(item.kind);
         if (!request.isLive)
             request.resumeAt = resume;
@@ -210,11 +210,11 @@ std::optional<PlaybackRequest> AppStore::streamRequest(const MediaItem &item)
     case MediaKind::live:
     case MediaKind::radio:
         request.url = panel.value().liveURL(item.streamID, m_settings.liveFormat);
-        request.subtitle = item.groupTitle;
+        request.subtitle = item.group->groupTitle;
         request.isLive = true;
         return request;
     case MediaKind::movie:
-        request.url = panel.value().movieURL(item.streamID, item.containerExtension);
+        request.url = panel.value().movieURL(item.streamID, item.group->containerExtension);
         request.subtitle = item.details->year;
         request.resumeAt = resume;
         return request;

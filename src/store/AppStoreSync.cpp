@@ -51,7 +51,7 @@ SyncEntry itemEntry(const MediaItem *item)
     entry.kind = mediaKindRaw(item->kind);
     if (item->logo)
         entry.logo = item->logo->text();
-    entry.ext = item->containerExtension;
+    entry.ext = item->group->containerExtension;
     return entry;
 }
 

@@ -249,9 +249,10 @@ void AppStore::rebuildBlocked()
         if (items == content->itemsByKind.cend())
             continue;
         for (const MediaItem &item : *items) {
-            const bool inBlockedCategory = item.categoryID && blockedCategories.contains(*item.categoryID);
+            const bool inBlockedCategory = item.group->categoryID && blockedCategories.contains(*item.group->categoryID);
             if (inBlockedCategory
-                || (hideAdult && (ParentalSettings::looksAdult(item.name) || isAdult(item.groupTitle) || isAdult(item.details->genre))))
+                || (hideAdult
+                    && (ParentalSettings::looksAdult(item.name) || isAdult(item.group->groupTitle) || isAdult(item.details->genre))))
                 blocked.insert(item.id);
         }
     }

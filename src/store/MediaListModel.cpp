@@ -238,13 +238,13 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     case LogoRole:
         return optionalValue(urlOf(item.logo));
     case CategoryIDRole:
-        return optionalValue(item.categoryID);
+        return optionalValue(item.group->categoryID);
     case GroupTitleRole:
-        return optionalValue(item.groupTitle);
+        return optionalValue(item.group->groupTitle);
     case DirectURLRole:
         return optionalValue(urlOf(item.directURL));
     case ContainerExtensionRole:
-        return optionalValue(item.containerExtension);
+        return optionalValue(item.group->containerExtension);
     case EpgChannelIDRole:
         return optionalValue(item.epgChannelID);
     case NumberRole:

@@ -27,7 +27,7 @@ bool matchesGenre(
     const MediaItem &item, qsizetype position, const VisibleSource &source, const VisibleFilter &filter, const GenreTexts &texts)
 {
     const QString &key = *filter.genreKey;
-    if (item.categoryID && filter.genreCategoryIDs.contains(*item.categoryID))
+    if (item.group->categoryID && filter.genreCategoryIDs.contains(*item.group->categoryID))
         return true;
     if (item.details->genre) {
         const bool holds = position < source.foldedGenres.size() ? bool(texts.holdKey[source.foldedGenres.number(position)])
@@ -82,7 +82,7 @@ VisibleResult applyVisibleFilter(const VisibleSource &source, const VisibleFilte
             i = searchHits[nextHit++];
         }
         const MediaItem &item = items.at(i);
-        if (!allCategories && (!item.categoryID || *item.categoryID != filter.categoryID))
+        if (!allCategories && (!item.group->categoryID || *item.group->categoryID != filter.categoryID))
             continue;
         if (filter.genreKey && !matchesGenre(item, i, source, filter, genreTexts))
             continue;

@@ -146,7 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QFETCH(QString, toolTip);
         MediaItem item = channel(QStringLiteral("5"));
-        item.groupTitle = groupTitle;
+        item.group.set(&MediaGroup::groupTitle, groupTitle);
         item.details.edit().genre = genre;
         auto model = card(item);
         model->appear();

@@ -278,14 +278,15 @@ private Q_SLOTS:
         QCOMPARE(item.streamID, episode.itemID);
         QCOMPARE(item.name, episode.title);
         QCOMPARE(item.kind, MediaKind::movie);
-        QCOMPARE(item.groupTitle, std::optional(QStringLiteral("Episodio")));
+        QCOMPARE(item.group->groupTitle, std::optional(QStringLiteral("Episodio")));
         QCOMPARE(item.logo->url(), *episode.logo);
         QCOMPARE(item.directURL->url(), episode.remoteURL);
         QCOMPARE(item.details->durationSeconds, std::optional(2400.0));
-        QVERIFY(!item.categoryID && !item.details->plot && !item.details->backdrop && !item.details->year);
+        QVERIFY(!item.group->categoryID && !item.details->plot && !item.details->backdrop && !item.details->year);
 
         Localized::setCurrent(AppLanguage::english);
-        QCOMPARE(fixture.engine().mediaItem(makeRecord(QStringLiteral("movie-1"), State::done)).groupTitle, std::optional(QStringLiteral("Movie")));
+        QCOMPARE(fixture.engine().mediaItem(makeRecord(QStringLiteral("movie-1"), State::done)).group->groupTitle,
+            std::optional(QStringLiteral("Movie")));
         Localized::setCurrent(AppLanguage::spanish);
     }
 

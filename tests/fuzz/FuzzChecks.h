@@ -31,7 +31,7 @@ inline void checkResult(const PlaylistParseResult &result)
     qsizetype previous = 0;
     for (const MediaItem &item : result.items) {
         require(item.directURL.has_value() && !item.directURL->url().scheme().isEmpty());
-        require(item.categoryID.has_value() && item.categoryID->startsWith(QLatin1StringView("grp-")));
+        require(item.group->categoryID.has_value() && item.group->categoryID->startsWith(QLatin1StringView("grp-")));
         bool isNumber = false;
         const qsizetype number = item.streamID.toLongLong(&isNumber);
         require(isNumber && number > previous);

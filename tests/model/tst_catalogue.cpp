@@ -41,10 +41,10 @@ MediaItem fullItem()
     item.name = QStringLiteral("Película «Ñandú» 4K");
     item.kind = MediaKind::movie;
     item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/poster%20one.jpg")));
-    item.categoryID = QStringLiteral("12");
-    item.groupTitle = QStringLiteral("Cine");
+    item.group.set(&MediaGroup::categoryID, QStringLiteral("12"));
+    item.group.set(&MediaGroup::groupTitle, QStringLiteral("Cine"));
     item.directURL = AddressText::of(QUrl(QStringLiteral("http://panel.example.com:8080/movie/u/p/9876543210.mkv")));
-    item.containerExtension = QStringLiteral("mkv");
+    item.group.set(&MediaGroup::containerExtension, QStringLiteral("mkv"));
     item.epgChannelID = QStringLiteral("cine.es");
     item.number = 5000000000LL;
     item.rating = 7.3;
@@ -179,7 +179,8 @@ private Q_SLOTS:
     {
         PlaylistContent content;
         MediaItem a, b, c;
-        a.categoryID = b.categoryID = QStringLiteral("7");
+        a.group.set(&MediaGroup::categoryID, QStringLiteral("7"));
+        b.group = a.group;
         content.itemsByKind.insert("live", { a, b, c });
         content.categoryCounts.insert("live|stale", 9);
         content.rebuildCounts();
@@ -195,7 +196,7 @@ private Q_SLOTS:
     {
         PlaylistContent content;
         MediaItem item;
-        item.categoryID = QString();
+        item.group.set(&MediaGroup::categoryID, QString());
         content.itemsByKind.insert("movie", { item });
         content.rebuildCounts();
         QCOMPARE(content.count(MediaKind::movie, QString()), 1);

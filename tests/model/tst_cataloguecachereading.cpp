@@ -53,17 +53,17 @@ private Q_SLOTS:
         QCOMPARE(items.size(), 3);
         const MediaItem &first = items.at(0);
         const MediaItem &second = items.at(1);
-        QCOMPARE(first.categoryID, QStringLiteral("12"));
-        QCOMPARE(first.groupTitle, QStringLiteral("Deportes é"));
-        QCOMPARE(first.containerExtension, QStringLiteral("mkv"));
+        QCOMPARE(first.group->categoryID, QStringLiteral("12"));
+        QCOMPARE(first.group->groupTitle, QStringLiteral("Deportes é"));
+        QCOMPARE(first.group->containerExtension, QStringLiteral("mkv"));
         QCOMPARE(first.details->year, QStringLiteral("2020"));
         QCOMPARE(first.details->genre, QStringLiteral("Drama"));
-        QCOMPARE(second.categoryID->constData(), first.categoryID->constData());
-        QCOMPARE(second.groupTitle->constData(), first.groupTitle->constData());
-        QCOMPARE(second.containerExtension->constData(), first.containerExtension->constData());
+        QCOMPARE(second.group->categoryID->constData(), first.group->categoryID->constData());
+        QCOMPARE(second.group->groupTitle->constData(), first.group->groupTitle->constData());
+        QCOMPARE(second.group->containerExtension->constData(), first.group->containerExtension->constData());
         QCOMPARE(second.details->year->constData(), first.details->year->constData());
         QCOMPARE(second.details->genre->constData(), first.details->genre->constData());
-        QVERIFY(!items.at(2).categoryID);
+        QVERIFY(!items.at(2).group->categoryID);
         QVERIFY(*content == *readAsTree(bytes));
     }
 

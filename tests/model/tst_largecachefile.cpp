@@ -75,7 +75,7 @@ private Q_SLOTS:
         QVERIFY(expected);
         const QList<MediaItem> items = read->items(MediaKind::live);
         QCOMPARE(items.size(), 9000);
-        QCOMPARE(items.last().groupTitle, QStringLiteral("Deportes é \"4\""));
+        QCOMPARE(items.last().group->groupTitle, QStringLiteral("Deportes é \"4\""));
         QVERIFY(*read == *expected);
         QCOMPARE(PlaylistContentBytes::read(bytes), expected);
     }

@@ -11,8 +11,8 @@ QStringList describe(const PlaylistParseResult &result)
 {
     QStringList lines;
     for (const MediaItem &item : result.items) {
-        lines.append(item.id + u' ' + item.name + u" | "_s + item.groupTitle.value_or(u"-"_s) + u" | "_s + item.categoryID.value_or(u"-"_s)
-                     + u" | "_s + item.directURL->url().toString());
+        lines.append(item.id + u' ' + item.name + u" | "_s + item.group->groupTitle.value_or(u"-"_s) + u" | "_s
+            + item.group->categoryID.value_or(u"-"_s) + u" | "_s + item.directURL->url().toString());
     }
     return lines;
 }
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(result.items.at(0).number, 1);
         QCOMPARE(result.items.at(1).number, 2);
         QCOMPARE(result.items.at(1).id, u"series-2"_s);
-        QCOMPARE(result.items.at(1).containerExtension, u"mp4"_s);
+        QCOMPARE(result.items.at(1).group->containerExtension, u"mp4"_s);
         QCOMPARE(result.items.at(1).logo, std::nullopt);
         QCOMPARE(result.items.at(1).epgChannelID, std::nullopt);
     }

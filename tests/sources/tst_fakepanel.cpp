@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(movies.size(), options.movies);
         QCOMPARE(series.size(), options.series);
         QCOMPARE(live.at(3).id, QStringLiteral("live-") + FakePanel::liveStreamID(3));
-        QCOMPARE(movies.at(3).containerExtension, std::optional<QString>("mkv"));
+        QCOMPARE(movies.at(3).group->containerExtension, std::optional<QString>("mkv"));
         QCOMPARE(movies.at(0).logo.has_value(), !options.nulls);
         QVERIFY(series.at(1).details->backdrop);
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
         const auto details = run(client.movieDetails(FakePanel::movieStreamID(1)));
         QVERIFY(details.hasValue() && details.value());
         QCOMPARE(details.value()->name, QStringLiteral("Película 2 (1981)"));
-        QCOMPARE(details.value()->containerExtension, std::optional<QString>("mkv"));
+        QCOMPARE(details.value()->group->containerExtension, std::optional<QString>("mkv"));
 
         const auto guide = run(client.shortEPG(FakePanel::liveStreamID(1), 3));
         QVERIFY(guide.hasValue());

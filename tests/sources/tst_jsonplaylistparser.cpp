@@ -11,7 +11,8 @@ QStringList describe(const PlaylistParseResult &result)
 {
     QStringList lines;
     for (const MediaItem &item : result.items)
-        lines.append(item.id + u' ' + item.name + u" | "_s + item.groupTitle.value_or(u"-"_s) + u" | "_s + item.categoryID.value_or(u"-"_s));
+        lines.append(item.id + u' ' + item.name + u" | "_s + item.group->groupTitle.value_or(u"-"_s) + u" | "_s
+            + item.group->categoryID.value_or(u"-"_s));
     return lines;
 }
 
@@ -110,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(item.name, u"Titanic"_s);
         QCOMPARE(urlOf(item.logo), QUrl(u"http://img.e.com/t.jpg"_s));
         QCOMPARE(urlOf(item.directURL), QUrl(u"http://e.com/movie/1.MKV"_s));
-        QCOMPARE(item.containerExtension, u"MKV"_s);
+        QCOMPARE(item.group->containerExtension, u"MKV"_s);
         QCOMPARE(item.epgChannelID, u"t.es"_s);
         QCOMPARE(item.number, 7);
         QCOMPARE(item.rating, 7.5);

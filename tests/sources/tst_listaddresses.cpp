@@ -211,11 +211,11 @@ private Q_SLOTS:
         const MediaItem &item = result.items.first();
         QCOMPARE(item.name, name);
         QCOMPARE(item.epgChannelID.value_or(QString()), guideID);
-        QCOMPARE(item.groupTitle.value_or(QString()), group);
+        QCOMPARE(item.group->groupTitle.value_or(QString()), group);
         QCOMPARE(item.logo ? item.logo->text() : u"<none>"_s, logo);
         QCOMPARE(item.number.value_or(0), number);
         QCOMPARE(item.streamID, u"1"_s);
-        QCOMPARE(item.containerExtension.value_or(QString()), u"ts"_s);
+        QCOMPARE(item.group->containerExtension.value_or(QString()), u"ts"_s);
     }
 };
 

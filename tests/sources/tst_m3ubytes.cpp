@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(fromBytes.items.size(), 1);
         const MediaItem &item = fromBytes.items.first();
         QCOMPARE(item.name, name);
-        QCOMPARE(item.groupTitle.value_or(QString()), group);
+        QCOMPARE(item.group->groupTitle.value_or(QString()), group);
         QCOMPARE(item.directURL ? item.directURL->text() : QString(), address);
         QCOMPARE(int(item.kind), kind);
     }

@@ -1,6 +1,7 @@
 #include "foundation/Localized.h"
 #include "sources/M3UParser.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +62,7 @@ private Q_SLOTS:
         QCOMPARE(namesOf(result), (QStringList{u"Canal Uno"_s, u"La película"_s}));
         QCOMPARE(idsOf(result), (QStringList{u"live-1"_s, u"movie-2"_s}));
         QCOMPARE(result.items.at(0).epgChannelID, u"uno.es"_s);
-        QCOMPARE(result.items.at(1).groupTitle, u"Películas"_s);
+        QCOMPARE(result.items.at(1).group->groupTitle, u"Películas"_s);
         QVERIFY(result.warnings.isEmpty());
     }
 
@@ -77,12 +78,12 @@ private Q_SLOTS:
         QCOMPARE(item.streamID, u"1"_s);
         QCOMPARE(item.kind, MediaKind::live);
         QCOMPARE(item.epgChannelID, u"a.b"_s);
-        QCOMPARE(item.groupTitle, u"Noticias | HD"_s);
-        QCOMPARE(item.categoryID, u"grp-noticias---hd"_s);
+        QCOMPARE(item.group->groupTitle, u"Noticias | HD"_s);
+        QCOMPARE(item.group->categoryID, u"grp-noticias---hd"_s);
         QCOMPARE(urlOf(item.logo), QUrl(u"http://logos.example/bbc.png"_s));
         QCOMPARE(item.number, 7);
         QCOMPARE(urlOf(item.directURL), QUrl(u"http://example.com/stream/bbc.M3U8?token=1"_s));
-        QCOMPARE(item.containerExtension, u"M3U8"_s);
+        QCOMPARE(item.group->containerExtension, u"M3U8"_s);
         QCOMPARE(item.rating, std::nullopt);
         QCOMPARE(item.details->plot, std::nullopt);
     }
@@ -138,8 +139,8 @@ private Q_SLOTS:
         QFETCH(QString, categoryID);
         const PlaylistParseResult result = M3UParser::parse(lines + u"\nhttp://example.com/a.ts"_s);
         QCOMPARE(result.items.size(), 1);
-        QCOMPARE(result.items.first().groupTitle, group);
-        QCOMPARE(result.items.first().categoryID, categoryID);
+        QCOMPARE(result.items.first().group->groupTitle, group);
+        QCOMPARE(result.items.first().group->categoryID, categoryID);
     }
 
     void skipsOtherDirectivesBetweenTheEntryAndItsAddress()
@@ -157,7 +158,7 @@ private Q_SLOTS:
             "#https://backup.example.com/x.m3u8\n"_s);
         QCOMPARE(result.items.size(), 1);
         QCOMPARE(result.items.first().name, u"Canal X"_s);
-        QCOMPARE(result.items.first().groupTitle, u"Noticias"_s);
+        QCOMPARE(result.items.first().group->groupTitle, u"Noticias"_s);
         QCOMPARE(result.items.first().epgChannelID, u"x.es"_s);
     }
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(namesOf(result), (QStringList{u"Canal 1"_s, u"Segunda"_s}));
         QCOMPARE(idsOf(result), (QStringList{u"live-1"_s, u"live-2"_s}));
         QCOMPARE(result.items.first().epgChannelID, std::nullopt);
-        QCOMPARE(result.items.first().groupTitle, u"Sin categoría"_s);
+        QCOMPARE(result.items.first().group->groupTitle, u"Sin categoría"_s);
         QCOMPARE(stats.rejected, 2);
     }
 
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(item.name, u"Euronews"_s);
         QCOMPARE(item.epgChannelID, std::nullopt);
         QCOMPARE(item.logo, std::nullopt);
-        QCOMPARE(item.groupTitle, u"Sin categoría"_s);
+        QCOMPARE(item.group->groupTitle, u"Sin categoría"_s);
     }
 
     void keepsAddressesOfAnyLength()
@@ -234,12 +235,41 @@ private Q_SLOTS:
         QCOMPARE(result.items.at(1).logo, std::nullopt);
     }
 
+    void entriesOfOneGroupShareOneBlock_data()
+    {
+        QTest::addColumn<bool>("fromBytes");
+        QTest::newRow("text") << false;
+        QTest::newRow("UTF-8 bytes") << true;
+    }
+    void entriesOfOneGroupShareOneBlock()
+    {
+        QFETCH(bool, fromBytes);
+        QString list = u"#EXTM3U\n"_s;
+        for (int i = 0; i < 12; ++i) {
+            const QString group = i % 2 ? u"Noticias"_s : u"Películas"_s;
+            const QString extension = i % 3 == 0 ? u""_s : i % 3 == 1 ? u".ts"_s : u".mkv"_s;
+            list += u"#EXTINF:-1 group-title=\"%1\",Canal %2\nhttp://example.com/live/%2%3\n"_s.arg(group).arg(i).arg(extension);
+        }
+        const PlaylistParseResult result = fromBytes ? M3UParser::parseUtf8(list.toUtf8()) : M3UParser::parse(list);
+        QCOMPARE(result.items.size(), 12);
+        QSet<const MediaGroup *> blocks;
+        for (qsizetype i = 0; i < result.items.size(); ++i) {
+            const MediaItem &item = result.items.at(i);
+            QCOMPARE(item.group->groupTitle, i % 2 ? u"Noticias"_s : u"Películas"_s);
+            QCOMPARE(item.group->containerExtension, i % 3 == 0 ? std::nullopt : std::optional(i % 3 == 1 ? u"ts"_s : u"mkv"_s));
+            blocks.insert(&*item.group);
+        }
+        // Two groups, each with entries of three extensions (one of them none).
+        QCOMPARE(blocks.size(), 6);
+        QVERIFY(result.items.at(1).group.sharesBlockWith(result.items.at(7).group));
+    }
+
     void leavesTheExtensionOfAddressesWithoutOne()
     {
         const PlaylistParseResult result = M3UParser::parse(u"http://example.com/live/stream\nhttp://example.com/\nrtmp://example.com/app/x.flv\n"_s);
-        QCOMPARE(result.items.at(0).containerExtension, std::nullopt);
-        QCOMPARE(result.items.at(1).containerExtension, std::nullopt);
-        QCOMPARE(result.items.at(2).containerExtension, u"flv"_s);
+        QCOMPARE(result.items.at(0).group->containerExtension, std::nullopt);
+        QCOMPARE(result.items.at(1).group->containerExtension, std::nullopt);
+        QCOMPARE(result.items.at(2).group->containerExtension, u"flv"_s);
     }
 
     void parsesAttributes_data()

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QVERIFY(result.warnings.size() <= 1);
         for (const MediaItem &item : result.items) {
             QVERIFY(item.directURL && item.directURL->url().isValid() && !item.directURL->url().scheme().isEmpty());
-            QVERIFY(item.categoryID && item.categoryID->startsWith(u"grp-"_s));
+            QVERIFY(item.group->categoryID && item.group->categoryID->startsWith(u"grp-"_s));
         }
     }
 
@@ -155,11 +155,11 @@ private Q_SLOTS:
             names.append(item.name);
         QCOMPARE(names, (QStringList{u"Channel 1 (Tested)"_s, u"=>(★ TURKİYE ★)<="_s, u"TRT 1 HD"_s, u"with comma"_s}));
         const MediaItem &first = result.items.at(0);
-        QCOMPARE(first.groupTitle, u"Только Android"_s);
+        QCOMPARE(first.group->groupTitle, u"Только Android"_s);
         QCOMPARE(first.epgChannelID, u"CH1"_s);
         QCOMPARE(urlOf(first.logo), QUrl(u"http://www.rtvchannel.com.au/wp-content/uploads/2017/04/xshow_08.png,Mic_.2KNN9OHw1p.png.pagespeed.ce.2KNN9OHw1p.png"_s));
         QCOMPARE(result.items.at(1).id, u"movie-2"_s);
-        QCOMPARE(result.items.at(1).containerExtension, u"mp4"_s);
+        QCOMPARE(result.items.at(1).group->containerExtension, u"mp4"_s);
     }
 
     void namesBouquetEntriesFromTheirServiceLines()
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(!result.items.isEmpty());
         const MediaItem &first = result.items.first();
         QCOMPARE(first.name, u"Andor  S01E Kassa.mkv"_s);
-        QCOMPARE(first.groupTitle, u"CiefpSettings IPTV - Andor"_s);
+        QCOMPARE(first.group->groupTitle, u"CiefpSettings IPTV - Andor"_s);
         QCOMPARE(first.directURL->url().path(), u"/tv/Other/Andor/Season 01/Andor - S01E01 - Kassa.mkv"_s);
         QCOMPARE(first.number, 1);
     }

@@ -15,8 +15,8 @@ MediaItem entry(const QString &id, MediaKind kind, const std::optional<QString> 
     item.streamID = id;
     item.name = id;
     item.kind = kind;
-    item.categoryID = categoryID;
-    item.groupTitle = groupTitle;
+    item.group.set(&MediaGroup::categoryID, categoryID);
+    item.group.set(&MediaGroup::groupTitle, groupTitle);
     return item;
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -467,7 +468,7 @@ private Q_SLOTS:
         channel.name = "B";
         channel.kind = MediaKind::live;
         channel.logo = AddressText::of(QUrl("http://x.example/b.png"));
-        channel.categoryID = "1";
+        channel.group.set(&MediaGroup::categoryID, "1");
         channel.epgChannelID = "b.tv";
         channel.number = 2;
         QCOMPARE(live.value().at(0), channel);
@@ -480,7 +481,7 @@ private Q_SLOTS:
         movie.streamID = "456";
         movie.name = "Matrix";
         movie.kind = MediaKind::movie;
-        movie.containerExtension = "mkv";
+        movie.group.set(&MediaGroup::containerExtension, "mkv");
         movie.rating = 8.5;
         movie.details.edit().plot = "P";
         movie.details.edit().year = "1999";
@@ -502,6 +503,39 @@ private Q_SLOTS:
         show.addedAt = 1609459200.0;
         show.details.edit().backdrop = AddressText::of(QUrl("http://x.example/bd.jpg"));
         QCOMPARE(series.value(), QList<MediaItem> { show });
+    }
+
+    void panelListsShareOneBlockPerGroup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qsizetype>("blocks");
+        // Live channels and series name no container: one block per category.
+        QTest::newRow("live") << int(MediaKind::live) << qsizetype(2);
+        QTest::newRow("movies") << int(MediaKind::movie) << qsizetype(4);
+        QTest::newRow("series") << int(MediaKind::series) << qsizetype(2);
+    }
+    void panelListsShareOneBlockPerGroup()
+    {
+        QFETCH(int, kind);
+        QFETCH(qsizetype, blocks);
+        QByteArray body = "[";
+        for (int i = 0; i < 12; ++i) {
+            body += (i ? ",{" : "{") + QByteArray(MediaKind(kind) == MediaKind::series ? "\"series_id\":" : "\"stream_id\":")
+                + QByteArray::number(i + 1) + ",\"name\":\"N\",\"category_id\":\"" + QByteArray::number(i % 2)
+                + "\",\"container_extension\":\"" + (i % 3 ? "mkv" : "mp4") + "\"}";
+        }
+        body += "]";
+        const QList<MediaItem> items = MediaKind(kind) == MediaKind::live ? XtreamDecoding::liveStreams(body)
+            : MediaKind(kind) == MediaKind::movie                         ? XtreamDecoding::movies(body)
+                                                                          : XtreamDecoding::series(body);
+        QCOMPARE(items.size(), 12);
+        QSet<const MediaGroup *> found;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QCOMPARE(items.at(i).group->categoryID, QString::number(i % 2));
+            found.insert(&*items.at(i).group);
+        }
+        QCOMPARE(found.size(), blocks);
+        QVERIFY(items.at(2).group.sharesBlockWith(items.at(10).group));
     }
 
     void groupsEpisodesIntoSeasons()
@@ -606,12 +640,12 @@ private Q_SLOTS:
         QCOMPARE(item->streamID, QStringLiteral("456"));
         // The info block has no name, and the name of the movie data is not used.
         QCOMPARE(item->name, QString());
-        QCOMPARE(item->containerExtension, std::optional<QString>("mkv"));
+        QCOMPARE(item->group->containerExtension, std::optional<QString>("mkv"));
         QCOMPARE(urlOf(item->logo), std::optional<QUrl>(QUrl("http://example.com/posters/matrix.jpg")));
         QCOMPARE(urlOf(item->details->backdrop), std::optional<QUrl>(QUrl("http://example.com/backdrops/matrix1.jpg")));
         QCOMPARE(item->details->durationSeconds, std::optional<double>(8160));
         QCOMPARE(item->details->year, std::optional<QString>("1999-03-31"));
-        QVERIFY(!item->categoryID);
+        QVERIFY(!item->group->categoryID);
 
         QVERIFY(!XtreamDecoding::movieDetails("{\"movie_data\":{\"name\":\"X\"}}", QStringLiteral("1")));
         QVERIFY(!XtreamDecoding::movieDetails("{\"info\":[]}", QStringLiteral("1")));
@@ -733,8 +767,9 @@ private Q_SLOTS:
             int(run(client.series()).value().size()) };
         QCOMPARE(read, counts);
         const MediaItem movie = run(client.movies()).value().first();
-        QCOMPARE(
-            QStringLiteral("%1|%2|%3|%4").arg(movie.id, movie.name, movie.containerExtension.value_or("")).arg(movie.rating.value_or(0)),
+        QCOMPARE(QStringLiteral("%1|%2|%3|%4")
+                     .arg(movie.id, movie.name, movie.group->containerExtension.value_or(""))
+                     .arg(movie.rating.value_or(0)),
             firstMovie);
         const MediaItem series = run(client.series()).value().first();
         QVERIFY(series.details->backdrop);
@@ -769,7 +804,7 @@ private Q_SLOTS:
         QCOMPARE(movie->rating, std::optional<double>(7.9));
         QCOMPARE(movie->details->cast, std::optional<QString>(""));
         QVERIFY(!movie->details->backdrop);
-        QVERIFY(!movie->containerExtension);
+        QVERIFY(!movie->group->containerExtension);
         QVERIFY(XtreamDecoding::movieDetails(corpus(QStringLiteral("xtream/xc_vm-docs/get_vod_info.json")), "1"));
 
         const QList<EPGEntry> documented = XtreamDecoding::shortEPG(corpus(QStringLiteral("xtream/worldofiptv-docs/get_short_epg.json")));

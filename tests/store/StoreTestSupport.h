@@ -187,7 +187,7 @@ inline MediaItem item(MediaKind kind, const QString &number, const QString &name
     entry.name = name;
     entry.kind = kind;
     if (!category.isEmpty())
-        entry.categoryID = category;
+        entry.group.set(&MediaGroup::categoryID, category);
     return entry;
 }
 

@@ -177,10 +177,13 @@ PlaylistContent oddCatalogue()
         item.id = mediaKindRaw(kind) + u'-' + item.streamID;
         item.name = i % 23 == 0 ? QString() : (text(i, 4).value_or(u"Nombre"_s) + u" HD"_s);
         item.logo = address(i, 0);
-        item.categoryID = i % 6 == 0 ? std::nullopt : i % 6 == 1 ? std::optional(emptyPresent()) : std::optional(QString::number(i % 6));
-        item.groupTitle = text(i, 1);
+        item.group.set(&MediaGroup::categoryID,
+            i % 6 == 0       ? std::nullopt
+                : i % 6 == 1 ? std::optional(emptyPresent())
+                             : std::optional(QString::number(i % 6)));
+        item.group.set(&MediaGroup::groupTitle, text(i, 1));
         item.directURL = address(i, 3);
-        item.containerExtension = i % 5 == 0 ? std::nullopt : std::optional(i % 5 == 1 ? emptyPresent() : u"mkv"_s);
+        item.group.set(&MediaGroup::containerExtension, i % 5 == 0 ? std::nullopt : std::optional(i % 5 == 1 ? emptyPresent() : u"mkv"_s));
         item.epgChannelID = text(i, 2);
         if (i % 3 != 0)
             item.number = wholes[i % std::size(wholes)];

@@ -18,9 +18,9 @@ class CatalogueCacheTest : public QObject
     {
         MediaItem entry = item(MediaKind::movie, QStringLiteral("42"), QStringLiteral("Película \"con\" comillas ★"), QStringLiteral("7"));
         entry.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/posters/42.jpg?size=large&x=%C3%A9")));
-        entry.groupTitle = QStringLiteral("Cine español");
+        entry.group.set(&MediaGroup::groupTitle, QStringLiteral("Cine español"));
         entry.directURL = AddressText::of(QUrl(QStringLiteral("https://cdn.example.com/movie/42.mkv")));
-        entry.containerExtension = QStringLiteral("mkv");
+        entry.group.set(&MediaGroup::containerExtension, QStringLiteral("mkv"));
         entry.epgChannelID = QStringLiteral("cine.es");
         entry.number = 9007199254740993LL;
         entry.rating = 7.25;

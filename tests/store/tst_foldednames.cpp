@@ -46,7 +46,7 @@ MediaItem movie(int number, const QString &name)
     item.streamID = QString::number(number);
     item.name = name;
     item.kind = MediaKind::movie;
-    item.categoryID = QString::number(number % 3);
+    item.group.set(&MediaGroup::categoryID, QString::number(number % 3));
     item.details.edit().genre = number % 2 ? QStringLiteral("Drama") : QStringLiteral("Acción");
     return item;
 }

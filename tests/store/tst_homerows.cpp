@@ -26,7 +26,7 @@ MediaItem added(MediaItem item, std::optional<double> addedAt, const QString &ca
 {
     item.addedAt = addedAt;
     if (!category.isEmpty())
-        item.categoryID = category;
+        item.group.set(&MediaGroup::categoryID, category);
     return item;
 }
 
@@ -183,8 +183,8 @@ private Q_SLOTS:
 
         const QList<MediaItem> cards = store->recentListModel()->items();
         QCOMPARE(ids(cards), (QStringList { QStringLiteral("series-10"), QStringLiteral("movie-1") }));
-        QCOMPARE(cards.at(0).groupTitle, std::optional<QString>(QStringLiteral("Vas por T1E3 \u00B7 quedan 12 min")));
-        QCOMPARE(cards.at(1).groupTitle, std::optional<QString>(QStringLiteral("quedan 50 min")));
+        QCOMPARE(cards.at(0).group->groupTitle, std::optional<QString>(QStringLiteral("Vas por T1E3 \u00B7 quedan 12 min")));
+        QCOMPARE(cards.at(1).group->groupTitle, std::optional<QString>(QStringLiteral("quedan 50 min")));
         // A series in the history counts as seen, without its progress line.
         QCOMPARE(store->seenSeriesListModel()->items().constFirst(), series(QStringLiteral("10"), QStringLiteral("Serie")));
     }
@@ -198,19 +198,20 @@ private Q_SLOTS:
         episode.episodeNumber = 5;
         writeHistory({ episode });
         Store store(catalogue({ series(QStringLiteral("10"), QStringLiteral("Serie")) }), panel);
-        QCOMPARE(store->recentListModel()->items().constFirst().groupTitle, std::optional<QString>(QStringLiteral("Vas por T2E5")));
+        QCOMPARE(store->recentListModel()->items().constFirst().group->groupTitle, std::optional<QString>(QStringLiteral("Vas por T2E5")));
 
         AppSettings english = store->settings();
         english.language = AppLanguage::english;
         store->setSettings(english);
-        QCOMPARE(store->recentListModel()->items().constFirst().groupTitle, std::optional<QString>(QStringLiteral("You're on S2E5")));
+        QCOMPARE(
+            store->recentListModel()->items().constFirst().group->groupTitle, std::optional<QString>(QStringLiteral("You're on S2E5")));
     }
 
     void historyEntriesMissingFromTheCatalogueBecomeCardsOfTheirOwn()
     {
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         MediaItem kept = movie(QStringLiteral("1"), QStringLiteral("Uno"));
-        kept.groupTitle = QStringLiteral("Acción");
+        kept.group.set(&MediaGroup::groupTitle, QStringLiteral("Acción"));
         writeHistory({ historyEntry(panel.id, QStringLiteral("episode-9"), QStringLiteral("Especial de Navidad"), 10, 100, 1800),
             historyEntry(panel.id, QStringLiteral("movie-7"), QStringLiteral("Antigua"), 20, 100, 3600),
             historyEntry(panel.id, QStringLiteral("movie-1"), QStringLiteral("Uno"), 30, 3590, 3600) });
@@ -221,11 +222,11 @@ private Q_SLOTS:
         QCOMPARE(cards.at(0).id, QStringLiteral("episode-9"));
         QCOMPARE(cards.at(0).kind, MediaKind::movie);
         QCOMPARE(cards.at(0).name, QStringLiteral("Especial de Navidad"));
-        QCOMPARE(cards.at(0).groupTitle, std::optional<QString>(QStringLiteral("quedan 28 min")));
+        QCOMPARE(cards.at(0).group->groupTitle, std::optional<QString>(QStringLiteral("quedan 28 min")));
         QCOMPARE(cards.at(1).kind, MediaKind::movie);
         QCOMPARE(urlOf(cards.at(1).directURL), std::optional<QUrl>(QUrl(QStringLiteral("http://example.com/movie-7"))));
         // Almost finished: no time-left line, the movie keeps its own.
-        QCOMPARE(cards.at(2).groupTitle, std::optional<QString>(QStringLiteral("Acción")));
+        QCOMPARE(cards.at(2).group->groupTitle, std::optional<QString>(QStringLiteral("Acción")));
     }
 
     void historyCardWithoutTimeLeftIsLabelledByItsKind()
@@ -233,7 +234,7 @@ private Q_SLOTS:
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         writeHistory({ historyEntry(panel.id, QStringLiteral("episode-9"), QStringLiteral("Especial"), 10, 1790, 1800) });
         Store store(catalogue({ movie(QStringLiteral("1"), QStringLiteral("Uno")) }), panel);
-        QCOMPARE(store->recentListModel()->items().constFirst().groupTitle, std::optional<QString>(QStringLiteral("Episodio")));
+        QCOMPARE(store->recentListModel()->items().constFirst().group->groupTitle, std::optional<QString>(QStringLiteral("Episodio")));
     }
 
     // --- Suggestions -------------------------------------------------------------------------
@@ -454,7 +455,7 @@ private Q_SLOTS:
     void blockSetFollowsTheCatalogueAndTheParentalSettings()
     {
         MediaItem hidden = movie(QStringLiteral("1"), QStringLiteral("Uno"));
-        hidden.categoryID = QStringLiteral("adult");
+        hidden.group.set(&MediaGroup::categoryID, QStringLiteral("adult"));
         Store store(catalogue({ hidden, movie(QStringLiteral("2"), QStringLiteral("Dos")) }));
         store->setHasParentalPIN(true);
         AppSettings settings = store->settings();
@@ -465,7 +466,7 @@ private Q_SLOTS:
         QCOMPARE(store->blockedItemIDs(), QSet<QString> { QStringLiteral("movie-1") });
 
         MediaItem another = movie(QStringLiteral("3"), QStringLiteral("Tres"));
-        another.categoryID = QStringLiteral("adult");
+        another.group.set(&MediaGroup::categoryID, QStringLiteral("adult"));
         AppStoreTestAccess::storeContent(
             *store, store.id(), catalogue({ hidden, movie(QStringLiteral("2"), QStringLiteral("Dos")), another }));
         store->rebuildLibraries();
@@ -495,7 +496,8 @@ private Q_SLOTS:
         store->rebuildLibraries();
 
         const auto hasBlocked = [](const QList<MediaItem> &row) {
-            return std::any_of(row.cbegin(), row.cend(), [](const MediaItem &item) { return item.categoryID == QStringLiteral("adult"); });
+            return std::any_of(
+                row.cbegin(), row.cend(), [](const MediaItem &item) { return item.group->categoryID == QStringLiteral("adult"); });
         };
         QCOMPARE(store->latestMoviesModel()->items().size(), 16);
         QVERIFY(!hasBlocked(store->latestMoviesModel()->items()));

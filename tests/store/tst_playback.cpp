@@ -57,8 +57,8 @@ MediaItem panelMovie()
 {
     MediaItem movie = item(MediaKind::movie, QStringLiteral("100003"), QStringLiteral("Película 4"));
     movie.details.edit().year = QStringLiteral("1983");
-    movie.groupTitle = QStringLiteral("Estrenos");
-    movie.containerExtension = QStringLiteral("mkv");
+    movie.group.set(&MediaGroup::groupTitle, QStringLiteral("Estrenos"));
+    movie.group.set(&MediaGroup::containerExtension, QStringLiteral("mkv"));
     movie.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/p4.jpg")));
     return movie;
 }
@@ -406,7 +406,7 @@ private Q_SLOTS:
         const Playlist list = listPlaylist(QStringLiteral("Lista"));
         MediaItem entry = item(kind, QStringLiteral("7"), QStringLiteral("Canal 7"));
         entry.directURL = AddressText::of(QUrl(QStringLiteral("http://streams.example/7.m3u8")));
-        entry.groupTitle = QStringLiteral("Noticias");
+        entry.group.set(&MediaGroup::groupTitle, QStringLiteral("Noticias"));
         entry.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/7.png")));
         entry.details.edit().year = QStringLiteral("2001");
         auto store = makeStore(panel, list, { historyEntry(list, entry.id, 754.5) });
@@ -432,7 +432,7 @@ private Q_SLOTS:
     {
         const Playlist panel = panelPlaylist(QStringLiteral("Panel"));
         MediaItem channel = item(MediaKind::live, QStringLiteral("1001"), QStringLiteral("La 1"));
-        channel.groupTitle = QStringLiteral("Nacionales");
+        channel.group.set(&MediaGroup::groupTitle, QStringLiteral("Nacionales"));
         auto store = makeStore(panel, listPlaylist(QStringLiteral("Lista")), { historyEntry(panel, channel.id, 300) });
         QCOMPARE(store->settings().liveFormat, LiveFormat::hls);
 

@@ -119,7 +119,7 @@ PlaylistContent richCatalogue()
     MediaItem film = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película ★"));
     film.rating = 7.5;
     film.details.edit().plot = QStringLiteral("Línea uno\nLínea dos");
-    film.containerExtension = QStringLiteral("mkv");
+    film.group.set(&MediaGroup::containerExtension, QStringLiteral("mkv"));
     film.details.edit().durationSeconds = 5400.5;
     film.addedAt = 1700000000;
     PlaylistContent content = catalogue({ channel, film, item(MediaKind::series, QStringLiteral("3"), QStringLiteral("Serie")) });

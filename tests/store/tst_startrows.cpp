@@ -32,7 +32,7 @@ class StartRowsTest : public QObject
     {
         QStringList titles;
         for (const MediaItem &item : items)
-            titles.append(item.groupTitle.value_or(QString()));
+            titles.append(item.group->groupTitle.value_or(QString()));
         return titles;
     }
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(rebuilds.count(), 1);
         const QList<MediaItem> cards = store->recentListModel()->items();
         QCOMPARE(ids(cards), (QStringList { QStringLiteral("series-10"), QStringLiteral("movie-1") }));
-        QVERIFY(cards.constFirst().groupTitle.value_or(QString()).startsWith(QStringLiteral("Vas por T1E3")));
+        QVERIFY(cards.constFirst().group->groupTitle.value_or(QString()).startsWith(QStringLiteral("Vas por T1E3")));
     }
 
     // --- A start from the cache --------------------------------------------------------------------

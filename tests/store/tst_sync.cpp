@@ -187,7 +187,7 @@ private Q_SLOTS:
         MediaItem channel = item(MediaKind::live, QStringLiteral("1"), QStringLiteral("La 1"));
         channel.logo = AddressText::of(QUrl(QStringLiteral("http://img.example/la 1.png")));
         MediaItem movie = item(MediaKind::movie, QStringLiteral("2"), QStringLiteral("Película"));
-        movie.containerExtension = QStringLiteral("mkv");
+        movie.group.set(&MediaGroup::containerExtension, QStringLiteral("mkv"));
         AppStoreTestAccess::storeContent(*store, m_panel.id, catalogue({ channel, movie }));
 
         const SyncEntries photo = store->syncPhoto(m_panel.id);

@@ -315,7 +315,7 @@ private Q_SLOTS:
     {
         QVERIFY(Keychain::set(QStringLiteral("1234"), QString::fromLatin1(Keychain::parentalPinAccount)));
         MediaItem byGroup = item(MediaKind::live, QStringLiteral("1"), QStringLiteral("Canal"));
-        byGroup.groupTitle = QStringLiteral("Adultos");
+        byGroup.group.set(&MediaGroup::groupTitle, QStringLiteral("Adultos"));
         MediaItem byGenre = item(MediaKind::series, QStringLiteral("2"), QStringLiteral("Serie"));
         byGenre.details.edit().genre = QStringLiteral("Erótico");
         MediaItem byCategory = item(MediaKind::radio, QStringLiteral("3"), QStringLiteral("Radio"), QStringLiteral("20"));

@@ -183,8 +183,8 @@ QString MediaCardModel::secondLine() const
     if (!m_item)
         return {};
     // An empty group title hides the line; only a missing one falls back to the genre.
-    if (m_item->groupTitle)
-        return *m_item->groupTitle;
+    if (m_item->group->groupTitle)
+        return *m_item->group->groupTitle;
     return orEmpty(m_item->details->genre);
 }
 
