@@ -5,6 +5,7 @@
 #include "model/MediaDetails.h"
 #include "model/MediaGroup.h"
 #include "model/MediaKind.h"
+#include "model/OptionalWhole.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -25,13 +26,13 @@ struct MediaItem
     QString streamID;
     QString name;
     MediaKind kind = MediaKind::live;
+    // Beside the kind, whose padding holds whether there is a number.
+    OptionalWhole number;
     OptionalAddress logo;
     // Category, group title and container extension, in a block that the entries of one group share.
     SharedMediaGroup group;
     OptionalAddress directURL;
     OptionalText epgChannelID;
-    // Every 64-bit value is a possible number, so none of them can stand for "none".
-    std::optional<qint64> number;
     OptionalNumber rating;
     // Seconds since 1970 as the source counts them.
     OptionalNumber addedAt;
@@ -49,5 +50,8 @@ struct MediaItem
     // The same, sharing the group's block with the entries read before through the same pool.
     static std::optional<MediaItem> fromJson(const QJsonValue &value, MediaGroupPool &groups);
 };
+
+// Kept in mind: a million-entry catalogue holds a million of these.
+static_assert(sizeof(MediaItem) == 192);
 
 size_t qHash(const MediaItem &item, size_t seed = 0);

@@ -448,6 +448,15 @@ bool readInto(od::value &value, CompactOptional<T, Traits> &field, Reader &reade
     return true;
 }
 
+template <typename Reader> bool readInto(od::value &value, OptionalWhole &field, Reader &reader)
+{
+    qint64 read = 0;
+    if (!reader(value, read))
+        return false;
+    field = read;
+    return true;
+}
+
 template <typename T, typename Reader> bool readInto(od::value &value, T &field, Reader &reader)
 {
     return reader(value, field);
