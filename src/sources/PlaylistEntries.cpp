@@ -305,7 +305,9 @@ QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encoded
 // The percent-decoded path of an address, written into `path`.
 void setPathUtf8(std::string_view part, AddressPath &path)
 {
-    path.text.resize(0);
+    // Most paths of a list leave the text empty; resizing it costs a call even then.
+    if (!path.text.isEmpty())
+        path.text.resize(0);
     path.verbatim.reset();
     path.bytewise = false;
     if (std::memchr(part.data(), '%', part.size()) == nullptr) {
