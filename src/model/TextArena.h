@@ -45,6 +45,18 @@ public:
         return m_characters.take<QString>(units);
     }
 
+    // Text known to be ASCII throughout (identifiers the program writes itself).
+    QString ascii(std::string_view ascii)
+    {
+        const qsizetype size = qsizetype(ascii.size());
+        if (size == 0 || size > maxLength)
+            return QString::fromLatin1(ascii.data(), size);
+        char16_t *const out = m_characters.room(size);
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = uchar(ascii[size_t(i)]);
+        return m_characters.take<QString>(size);
+    }
+
     // `prefix` followed by `text`.
     QString joined(QLatin1StringView prefix, QStringView text)
     {

@@ -60,6 +60,21 @@ qsizetype lastIndexOf(std::string_view line, char c)
     return at ? static_cast<const char *>(at) - line.data() : -1;
 }
 
+// One of the attribute names the reader keeps, as lists nearly always write it.
+inline bool isUsualKey(std::string_view key)
+{
+    switch (key.size()) {
+    case 6:
+        return key == "tvg-id";
+    case 8:
+        return key == "tvg-name" || key == "tvg-logo" || key == "tvg-chno";
+    case 11:
+        return key == "group-title";
+    default:
+        return false;
+    }
+}
+
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
 // after the nearest blank, colon or comma before the "=" (the text of earlier values included),
 // or from the start of the line. Each character is looked at a bounded number of times, so a
@@ -81,7 +96,10 @@ void forEachAttribute(std::string_view line, Found &&found)
             equals = indexOf(line, char('='), equals + 1);
             continue;
         }
-        if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
+        if (scanned > 0 && isKeySeparator(line[size_t(scanned)]) && isUsualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1)))) {
+            // The usual names hold no separator: the one just before them is the last.
+            lastSeparator = scanned;
+        } else if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
             lastSeparator = separator;
         } else if (const qsizetype inValue = lastKeySeparator(line, unsearchedBegin, unsearchedEnd); inValue >= 0) {
             lastSeparator = inValue;
@@ -194,6 +212,8 @@ Key asciiKey(std::string_view key)
 // them (the Kelvin sign) stands for an ASCII letter.
 Key keyOf(std::string_view key)
 {
+    if (isUsualKey(key))
+        return asciiKey(key);
     uchar any = 0;
     for (const char c : key)
         any |= uchar(c);

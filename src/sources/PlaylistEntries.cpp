@@ -662,7 +662,7 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
     text[word.size()] = '-';
     char *const digits = text + word.size() + 1;
     const auto written = std::to_chars(digits, text + sizeof(text), m_counter);
-    item.id = texts.utf8(std::string_view(text, size_t(written.ptr - text)));
+    item.id = texts.ascii(std::string_view(text, size_t(written.ptr - text)));
     item.streamID = sharedTail(item.id, written.ptr - digits);
     item.name = std::move(name);
     item.kind = kind;

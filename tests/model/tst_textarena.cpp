@@ -105,6 +105,9 @@ private Q_SLOTS:
         QCOMPARE(joined.utf16()[joined.size()], u'\0');
         QCOMPARE(arena.packed(text), text);
         QCOMPARE(arena.packed(QString()).isNull(), true);
+        const QString ascii = arena.ascii(viewOf(bytes));
+        QCOMPARE(ascii, text);
+        QCOMPARE(ascii.utf16()[ascii.size()], u'\0');
     }
 
     void blockIsHeldByExactlyTheTextsInIt()
