@@ -160,8 +160,8 @@ private:
             } else if (c >= 0xF0 && c <= 0xF4) {
                 if (end - u < 4 || (u[1] & 0xC0) != 0x80 || (u[2] & 0xC0) != 0x80 || (u[3] & 0xC0) != 0x80)
                     return -1;
-                const char32_t point = (char32_t(c & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) | (char32_t(u[2] & 0x3F) << 6)
-                    | (u[3] & 0x3F);
+                const char32_t point
+                    = (char32_t(c & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) | (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F);
                 if (point < 0x10000 || point > 0x10FFFF)
                     return -1;
                 *o++ = QChar::highSurrogate(point);

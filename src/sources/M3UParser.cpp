@@ -96,7 +96,8 @@ void forEachAttribute(std::string_view line, Found &&found)
             equals = indexOf(line, char('='), equals + 1);
             continue;
         }
-        if (scanned > 0 && isKeySeparator(line[size_t(scanned)]) && isUsualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1)))) {
+        if (scanned > 0 && isKeySeparator(line[size_t(scanned)])
+            && isUsualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1)))) {
             // The usual names hold no separator: the one just before them is the last.
             lastSeparator = scanned;
         } else if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
