@@ -4,6 +4,9 @@
 //                                  reading them against reading the file and counting its lines
 //   bench_m3u FILE [--format F]    reads any list (F: auto, m3u, json, enigma2) and prints
 //   parse_playlist FILE [--format F]   format=… live=N radio=N movie=N series=N skipped=N ms=T
+//   bench_m3u FILE --dump          also prints every entry read, one JSON line each, so that two
+//                                  builds of the readers can be compared entry by entry
+//   bench_m3u --write N FILE       writes the generated list of N entries to FILE and stops
 
 #include "CatalogueGenerator.h"
 #include "ProcessMeasures.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -22,7 +26,15 @@
 
 namespace {
 
-int readOneList(const QString &path, PlaylistFormat format)
+// Every field of an entry, with whether its plain texts are null: a null and an empty text are
+// written differently to the cache.
+void dumpItem(const MediaItem &item)
+{
+    const QByteArray json = QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact);
+    std::printf("%d%d%d %s\n", int(item.id.isNull()), int(item.streamID.isNull()), int(item.name.isNull()), json.constData());
+}
+
+int readOneList(const QString &path, PlaylistFormat format, bool dump)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -45,6 +57,10 @@ int readOneList(const QString &path, PlaylistFormat format)
                 qlonglong(counts[int(MediaKind::series)]), qlonglong(stats.rejected), qlonglong(elapsed));
     for (const QString &warning : result.warnings)
         std::printf("warning: %s\n", qPrintable(warning));
+    if (dump) {
+        for (const MediaItem &item : result.items)
+            dumpItem(item);
+    }
     return 0;
 }
 
@@ -140,6 +156,16 @@ int main(int argc, char **argv)
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())
         return runGenerated();
+    if (arguments.first() == QStringLiteral("--write")) {
+        bool ok = false;
+        const int entries = arguments.value(1).toInt(&ok);
+        if (!ok || entries < 0 || arguments.size() < 3) {
+            std::fprintf(stderr, "usage: %s --write ENTRIES FILE\n", argv[0]);
+            return 2;
+        }
+        writeGeneratedList(arguments.at(2), entries);
+        return 0;
+    }
 
     PlaylistFormat format = PlaylistFormat::automatic;
     const qsizetype formatAt = arguments.indexOf(QStringLiteral("--format"));
@@ -152,5 +178,5 @@ int main(int argc, char **argv)
         }
         format = *chosen;
     }
-    return readOneList(arguments.first(), format);
+    return readOneList(arguments.first(), format, arguments.contains(QStringLiteral("--dump")));
 }

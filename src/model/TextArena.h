@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Keeps the many short texts of one catalogue (names, identifiers, addresses) side by side in shared
 // blocks instead of one heap block each: a block of its own costs a text its header, its allocator's
 // bookkeeping and its rounding, some 35 bytes, and a million-entry catalogue holds six million texts.
@@ -29,12 +33,28 @@ public:
     {
         const char *const bytes = utf8.data();
         const qsizetype size = qsizetype(utf8.size());
-        if (size == 0 || size > maxLength || !isAscii(bytes, size))
+        if (size == 0 || size > maxLength)
+            return QString::fromUtf8(bytes, size);
+        // A text never takes more UTF-16 units than UTF-8 bytes, so it is decoded where it will stay;
+        // anything QString::fromUtf8 would repair or drop (a broken sequence, a leading byte-order mark)
+        // is left to it.
+        char16_t *const out = m_characters.room(size);
+        const qsizetype units = decodedUtf8(bytes, size, out);
+        if (units < 0)
             return packed(QString::fromUtf8(bytes, size));
-        char16_t *const out = m_characters.take(size);
+        return m_characters.take<QString>(units);
+    }
+
+    // Text known to be ASCII throughout (identifiers the program writes itself).
+    QString ascii(std::string_view ascii)
+    {
+        const qsizetype size = qsizetype(ascii.size());
+        if (size == 0 || size > maxLength)
+            return QString::fromLatin1(ascii.data(), size);
+        char16_t *const out = m_characters.room(size);
         for (qsizetype i = 0; i < size; ++i)
-            out[i] = uchar(bytes[i]);
-        return m_characters.text<QString>(out, size);
+            out[i] = uchar(ascii[size_t(i)]);
+        return m_characters.take<QString>(size);
     }
 
     // `prefix` followed by `text`.
@@ -43,11 +63,11 @@ public:
         const qsizetype size = prefix.size() + text.size();
         if (size > maxLength)
             return QString(prefix).append(text);
-        char16_t *const out = m_characters.take(size);
+        char16_t *const out = m_characters.room(size);
         for (qsizetype i = 0; i < prefix.size(); ++i)
             out[i] = uchar(prefix[i].toLatin1());
         std::memcpy(out + prefix.size(), text.utf16(), size_t(text.size()) * sizeof(char16_t));
-        return m_characters.text<QString>(out, size);
+        return m_characters.take<QString>(size);
     }
 
     // A copy of `text` kept in the arena; a null or empty text comes back as it was.
@@ -56,9 +76,8 @@ public:
         const qsizetype size = text.size();
         if (size == 0 || size > maxLength)
             return text;
-        char16_t *const out = m_characters.take(size);
-        std::memcpy(out, text.utf16(), size_t(size) * sizeof(char16_t));
-        return m_characters.text<QString>(out, size);
+        std::memcpy(m_characters.room(size), text.utf16(), size_t(size) * sizeof(char16_t));
+        return m_characters.take<QString>(size);
     }
 
     // The same for bytes.
@@ -76,9 +95,8 @@ public:
         const qsizetype size = bytes.size();
         if (size == 0 || size > maxLength)
             return bytes.toByteArray();
-        char *const out = m_bytes.take(size);
-        std::memcpy(out, bytes.data(), size_t(size));
-        return m_bytes.text<QByteArray>(out, size);
+        std::memcpy(m_bytes.room(size), bytes.data(), size_t(size));
+        return m_bytes.take<QByteArray>(size);
     }
 
     // `size` bytes that `write` writes, given where to write them.
@@ -89,45 +107,106 @@ public:
             write(bytes.data());
             return bytes;
         }
-        char *const out = m_bytes.take(size);
-        write(out);
-        return m_bytes.text<QByteArray>(out, size);
+        write(m_bytes.room(size));
+        return m_bytes.take<QByteArray>(size);
     }
 
 private:
     // Texts longer than this get a block of their own; a block holds at least sixteen of the longest.
     static constexpr qsizetype maxLength = 512;
 
-    static bool isAscii(const char *bytes, qsizetype size)
+    // Decodes UTF-8 that QString::fromUtf8 reads as it stands into `out`, giving the units written, or -1
+    // for any other text.
+    static qsizetype decodedUtf8(const char *p, qsizetype size, char16_t *out)
     {
-        uchar any = 0;
-        for (qsizetype i = 0; i < size; ++i)
-            any |= uchar(bytes[i]);
-        return any < 0x80;
+        const auto *u = reinterpret_cast<const uchar *>(p);
+        const uchar *const end = u + size;
+        char16_t *o = out;
+        if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
+            return -1;
+        while (u < end) {
+#if defined(__SSE2__)
+            // Sixteen ASCII bytes at a time: most texts are ASCII throughout, or nearly.
+            while (end - u >= 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
+                if (_mm_movemask_epi8(chunk) != 0)
+                    break;
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
+                u += 16;
+                o += 16;
+            }
+#endif
+            while (u < end && *u < 0x80)
+                *o++ = *u++;
+            if (u == end)
+                break;
+            const uchar c = *u;
+            if (c >= 0xC2 && c <= 0xDF) {
+                if (end - u < 2 || (u[1] & 0xC0) != 0x80)
+                    return -1;
+                *o++ = char16_t((char16_t(c & 0x1F) << 6) | (u[1] & 0x3F));
+                u += 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                if (end - u < 3 || (u[1] & 0xC0) != 0x80 || (u[2] & 0xC0) != 0x80)
+                    return -1;
+                const char16_t unit = char16_t((char16_t(c & 0x0F) << 12) | (char16_t(u[1] & 0x3F) << 6) | (u[2] & 0x3F));
+                // Overlong forms and surrogates are not text.
+                if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
+                    return -1;
+                *o++ = unit;
+                u += 3;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                if (end - u < 4 || (u[1] & 0xC0) != 0x80 || (u[2] & 0xC0) != 0x80 || (u[3] & 0xC0) != 0x80)
+                    return -1;
+                const char32_t point
+                    = (char32_t(c & 0x07) << 18) | (char32_t(u[1] & 0x3F) << 12) | (char32_t(u[2] & 0x3F) << 6) | (u[3] & 0x3F);
+                if (point < 0x10000 || point > 0x10FFFF)
+                    return -1;
+                *o++ = QChar::highSurrogate(point);
+                *o++ = QChar::lowSurrogate(point);
+                u += 4;
+            } else {
+                return -1;
+            }
+        }
+        return o - out;
     }
 
     template <typename Unit> class Blocks
     {
     public:
+        Blocks() = default;
+        Blocks(const Blocks &) = delete;
+        Blocks &operator=(const Blocks &) = delete;
+        ~Blocks() { release(); }
+
         // Room for `size` units and the terminating zero both classes keep after their text.
-        Unit *take(qsizetype size)
+        Unit *room(qsizetype size)
         {
             if (m_free < size + 1) {
+                release();
                 const auto [header, data] = QTypedArrayData<Unit>::allocate(blockUnits);
+                // One reference for every text the block can hold, taken at once: a text handed out
+                // then costs no atomic operation. Those left unused are given back with the block.
+                header->ref_.storeRelaxed(1 + int(blockUnits));
                 m_block = QArrayDataPointer<Unit>(header, data, 0);
                 m_next = data;
                 m_free = blockUnits;
+                m_handedOut = 0;
             }
+            return m_next;
+        }
+
+        // The first `size` units of the room last asked for, as a text.
+        template <typename Text> Text take(qsizetype size)
+        {
             Unit *const at = m_next;
             at[size] = Unit(0);
             m_next += size + 1;
             m_free -= size + 1;
-            return at;
-        }
-
-        template <typename Text> Text text(Unit *at, qsizetype size)
-        {
-            m_block.d_ptr()->ref(); // the text's own reference to the block
+            ++m_handedOut;
             return Text(typename Text::DataPointer(m_block.d_ptr(), at, size));
         }
 
@@ -135,10 +214,18 @@ private:
         // About 8 KB a block: a few texts that outlive their catalogue keep little memory with them.
         static constexpr qsizetype blockUnits = 8192 / sizeof(Unit) - 16;
 
-        // The arena's own reference to the block it fills.
+        void release()
+        {
+            if (m_block.d_ptr())
+                m_block.d_ptr()->ref_.fetchAndSubRelease(int(blockUnits - m_handedOut));
+            m_block = QArrayDataPointer<Unit>();
+        }
+
+        // The arena's own reference to the block it fills, with those of the texts not handed out yet.
         QArrayDataPointer<Unit> m_block;
         Unit *m_next = nullptr;
         qsizetype m_free = 0;
+        qsizetype m_handedOut = 0;
     };
 
     Blocks<char16_t> m_characters;

@@ -18,9 +18,26 @@ inline bool isKeySeparator(char c)
     return c == char(' ') || c == char(':') || c == char(',');
 }
 
-// The last blank, colon or comma in [begin, end), or -1.
+// The bytes of `word` that are zero, each as its top bit, exactly (no borrow runs into the next byte).
+inline quint64 zeroBytes(quint64 word)
+{
+    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+// The last blank, colon or comma in [begin, end), or -1. Eight bytes at a time: the key before every
+// "=" of a line is searched.
 qsizetype lastKeySeparator(std::string_view line, qsizetype begin, qsizetype end)
 {
+    constexpr quint64 ones = 0x0101010101010101ull;
+    while (end - begin >= 8) {
+        quint64 word;
+        std::memcpy(&word, line.data() + end - 8, 8);
+        const quint64 found = zeroBytes(word ^ (ones * ' ')) | zeroBytes(word ^ (ones * ':')) | zeroBytes(word ^ (ones * ','));
+        if (found)
+            return end - 8 + (63 - __builtin_clzll(found)) / 8;
+        end -= 8;
+    }
     for (qsizetype i = end - 1; i >= begin; --i) {
         if (isKeySeparator(line[size_t(i)]))
             return i;
@@ -41,6 +58,21 @@ qsizetype lastIndexOf(std::string_view line, char c)
 {
     const void *at = line.empty() ? nullptr : memrchr(line.data(), c, line.size());
     return at ? static_cast<const char *>(at) - line.data() : -1;
+}
+
+// One of the attribute names the reader keeps, as lists nearly always write it.
+inline bool isUsualKey(std::string_view key)
+{
+    switch (key.size()) {
+    case 6:
+        return key == "tvg-id";
+    case 8:
+        return key == "tvg-name" || key == "tvg-logo" || key == "tvg-chno";
+    case 11:
+        return key == "group-title";
+    default:
+        return false;
+    }
 }
 
 // Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
@@ -64,7 +96,11 @@ void forEachAttribute(std::string_view line, Found &&found)
             equals = indexOf(line, char('='), equals + 1);
             continue;
         }
-        if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
+        if (scanned > 0 && isKeySeparator(line[size_t(scanned)])
+            && isUsualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1)))) {
+            // The usual names hold no separator: the one just before them is the last.
+            lastSeparator = scanned;
+        } else if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
             lastSeparator = separator;
         } else if (const qsizetype inValue = lastKeySeparator(line, unsearchedBegin, unsearchedEnd); inValue >= 0) {
             lastSeparator = inValue;
@@ -143,13 +179,20 @@ bool asciiEqualsCaseless(std::string_view text, std::string_view asciiLower)
     return true;
 }
 
-// The key of an all-ASCII attribute name, told by its length first.
+// The key of an all-ASCII attribute name, told by its length first; names as lists nearly always write
+// them are compared whole first.
 Key asciiKey(std::string_view key)
 {
     switch (key.size()) {
     case 6:
-        return asciiEqualsCaseless(key, "tvg-id") ? Key::tvgID : Key::other;
+        return key == "tvg-id" || asciiEqualsCaseless(key, "tvg-id") ? Key::tvgID : Key::other;
     case 8:
+        if (key == "tvg-name")
+            return Key::tvgName;
+        if (key == "tvg-logo")
+            return Key::tvgLogo;
+        if (key == "tvg-chno")
+            return Key::tvgChannelNumber;
         if (!asciiEqualsCaseless(key.substr(0, 4), "tvg-"))
             return Key::other;
         if (asciiEqualsCaseless(key.substr(4), "name"))
@@ -160,7 +203,7 @@ Key asciiKey(std::string_view key)
             return Key::tvgChannelNumber;
         return Key::other;
     case 11:
-        return asciiEqualsCaseless(key, "group-title") ? Key::group : Key::other;
+        return key == "group-title" || asciiEqualsCaseless(key, "group-title") ? Key::group : Key::other;
     default:
         return Key::other;
     }
@@ -170,10 +213,12 @@ Key asciiKey(std::string_view key)
 // them (the Kelvin sign) stands for an ASCII letter.
 Key keyOf(std::string_view key)
 {
-    bool ascii = true;
+    if (isUsualKey(key))
+        return asciiKey(key);
+    uchar any = 0;
     for (const char c : key)
-        ascii = ascii && uchar(c) < 0x80;
-    if (ascii)
+        any |= uchar(c);
+    if (any < 0x80)
         return asciiKey(key);
     const qsizetype prefix = PlaylistTextUtf8::caselessPrefixLength(key, "tvg-");
     if (prefix < 0)
@@ -269,6 +314,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
     Pending pending;
     qsizetype rejected = 0;
     PlaylistEntries::AddressPath path;
+    path.bytesWillDo = true;
     // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
     // that stays unused are never touched. A list of bare addresses grows as it goes.
     if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
@@ -276,6 +322,11 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
 
     PlaylistTextUtf8::forEachLine(text, [&](std::string_view line) {
         if (line[0] == '#') {
+            // Lists nearly always write their directives in capitals; the caseless checks are for the rest.
+            if (line.substr(0, 7) == "#EXTINF") {
+                readExtinf(line, pending);
+                return;
+            }
             if (PlaylistTextUtf8::startsWithCaseless(line, "#extm3u"))
                 return;
             if (PlaylistTextUtf8::startsWithCaseless(line, "#extinf")) {
@@ -311,7 +362,10 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         const PlaylistEntries::GroupTexts &group = maker.groupUtf8(groupName.empty() ? noCategoryUtf8 : groupName);
         // An empty group has no words, and an entry without a group none either.
         const PlaylistParser::KindWords groupWords = pending.group.present && !groupName.empty() ? group.words : PlaylistParser::KindWords();
-        const MediaKind kind = PlaylistParser::classifyPath(path.text, groupWords, name);
+        const PlaylistParser::PathFacts pathFacts = path.bytewise
+            ? PlaylistParser::pathFacts(QLatin1StringView(path.verbatim->data(), qsizetype(path.verbatim->size())))
+            : PlaylistParser::pathFacts(QStringView(path.text));
+        const MediaKind kind = PlaylistParser::classifyPath(pathFacts, groupWords, name);
 
         MediaItem &item = result.items.emplace_back();
         maker.fill(item, kind, std::move(name), std::move(*address), path, group);

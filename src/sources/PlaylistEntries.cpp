@@ -305,11 +305,18 @@ QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encoded
 // The percent-decoded path of an address, written into `path`.
 void setPathUtf8(std::string_view part, AddressPath &path)
 {
-    path.text.resize(0);
+    // Most paths of a list leave the text empty; resizing it costs a call even then.
+    if (!path.text.isEmpty())
+        path.text.resize(0);
     path.verbatim.reset();
+    path.bytewise = false;
     if (std::memchr(part.data(), '%', part.size()) == nullptr) {
-        PlaylistTextUtf8::appendUtf16(path.text, part);
         path.verbatim = part;
+        // The Kelvin sign is the one character beyond ASCII that the rules' lower case makes a letter.
+        if (path.bytesWillDo && part.find("\xE2\x84\xAA") == std::string_view::npos)
+            path.bytewise = true;
+        else
+            PlaylistTextUtf8::appendUtf16(path.text, part);
         return;
     }
     path.text = QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(part.data(), qsizetype(part.size()))));
@@ -320,6 +327,7 @@ void addressPathUtf8(std::string_view address, AddressPath &path)
 {
     path.text.resize(0);
     path.verbatim.reset();
+    path.bytewise = false;
     const size_t colon = address.find(':');
     if (colon == std::string_view::npos)
         return;
@@ -448,9 +456,11 @@ std::optional<AddressText> AddressReader::readUtf8(std::string_view address, Ori
     // The server's part is checked once per server; one pass reads what follows it.
     size_t originEnd = std::string_view::npos;
     for (const std::string &known : m_writtenOrigins) {
-        if (address.size() >= known.size() && std::memcmp(address.data(), known.data(), known.size()) == 0
-            && (address.size() == known.size() || address[known.size()] == '/' || address[known.size()] == '?'
-                || address[known.size()] == '#')) {
+        // The byte after a server's part tells most other servers apart before their bytes are compared.
+        const size_t size = known.size();
+        if (address.size() >= size
+            && (address.size() == size || address[size] == '/' || address[size] == '?' || address[size] == '#')
+            && std::memcmp(address.data(), known.data(), size) == 0) {
             originEnd = known.size();
             break;
         }
@@ -502,6 +512,7 @@ std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, Add
         return std::nullopt;
     path.text = std::move(read->path);
     path.verbatim.reset();
+    path.bytewise = false;
     return std::move(read->text);
 }
 
@@ -530,22 +541,77 @@ const GroupTexts &Maker::group(QStringView groupName)
     return *m_lastGroup;
 }
 
+namespace {
+
+// A group name's hash from its length and its first and last eight bytes: names differ there, and it
+// costs the same for any length.
+size_t groupHash(std::string_view name)
+{
+    quint64 head = 0;
+    quint64 tail = 0;
+    const size_t size = name.size();
+    if (size >= 8) {
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + size - 8, 8);
+    } else {
+        std::memcpy(&head, name.data(), size);
+    }
+    quint64 hash = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ size;
+    hash ^= hash >> 29;
+    return size_t(hash);
+}
+
+} // namespace
+
 const GroupTexts &Maker::groupUtf8(std::string_view groupName)
 {
     if (m_lastUtf8Group && m_lastUtf8GroupKey == groupName)
         return *m_lastUtf8Group;
-    auto found = m_utf8Groups.find(groupName);
-    if (found == m_utf8Groups.end()) {
-        // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
-        const QString title = groupName.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? PlaylistTextUtf8::toQString(groupName)
-                                                                                         : m_texts.text(groupName);
-        const GroupTexts &made = *m_groupTexts.emplace_back(
-            std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title), PlaylistParser::kindWords(title)}));
-        found = m_utf8Groups.emplace(groupName, &made).first;
+    if (m_utf8Groups.empty())
+        m_utf8Groups.resize(64);
+    const size_t hash = groupHash(groupName);
+    const size_t mask = m_utf8Groups.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Utf8Group &slot = m_utf8Groups[at];
+        if (!slot.texts)
+            return addUtf8Group(hash, groupName);
+        if (slot.hash == hash && slot.key == groupName) {
+            m_lastUtf8Group = slot.texts;
+            m_lastUtf8GroupKey = slot.key;
+            return *slot.texts;
+        }
     }
-    m_lastUtf8Group = found->second;
-    m_lastUtf8GroupKey = found->first;
-    return *m_lastUtf8Group;
+}
+
+const GroupTexts &Maker::addUtf8Group(size_t hash, std::string_view groupName)
+{
+    // The pool reads its texts with QString::fromUtf8, which drops a leading U+FEFF.
+    const QString title = groupName.substr(0, 3) == std::string_view("\xEF\xBB\xBF") ? PlaylistTextUtf8::toQString(groupName)
+                                                                                     : m_texts.text(groupName);
+    const GroupTexts &made = *m_groupTexts.emplace_back(
+        std::make_unique<GroupTexts>(GroupTexts{title, PlaylistText::categoryID(title), PlaylistParser::kindWords(title)}));
+    // Kept at most half full, so that a lookup ends after a few slots.
+    if (++m_utf8GroupCount * 2 > m_utf8Groups.size()) {
+        std::vector<Utf8Group> old(m_utf8Groups.size() * 2);
+        old.swap(m_utf8Groups);
+        const size_t mask = m_utf8Groups.size() - 1;
+        for (const Utf8Group &slot : old) {
+            if (!slot.texts)
+                continue;
+            size_t at = slot.hash & mask;
+            while (m_utf8Groups[at].texts)
+                at = (at + 1) & mask;
+            m_utf8Groups[at] = slot;
+        }
+    }
+    const size_t mask = m_utf8Groups.size() - 1;
+    size_t at = hash & mask;
+    while (m_utf8Groups[at].texts)
+        at = (at + 1) & mask;
+    m_utf8Groups[at] = Utf8Group{hash, groupName, &made};
+    m_lastUtf8Group = &made;
+    m_lastUtf8GroupKey = groupName;
+    return made;
 }
 
 QString Maker::extensionUtf8(std::string_view extension)
@@ -593,7 +659,7 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
     text[word.size()] = '-';
     char *const digits = text + word.size() + 1;
     const auto written = std::to_chars(digits, text + sizeof(text), m_counter);
-    item.id = texts.utf8(std::string_view(text, size_t(written.ptr - text)));
+    item.id = texts.ascii(std::string_view(text, size_t(written.ptr - text)));
     item.streamID = sharedTail(item.id, written.ptr - digits);
     item.name = std::move(name);
     item.kind = kind;
@@ -606,7 +672,10 @@ void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText addr
             return;
         }
     }
-    const QStringView ext = PlaylistText::pathExtension(path.text);
+    QString widened;
+    if (path.bytewise)
+        PlaylistTextUtf8::appendUtf16(widened, *path.verbatim);
+    const QStringView ext = PlaylistText::pathExtension(path.bytewise ? widened : path.text);
     item.group = sharedGroup(group, ext.isEmpty() ? QString() : extension(ext));
 }
 

@@ -26,10 +26,15 @@ namespace PlaylistEntries {
 // The path of an address read from UTF-8, as the kind rules and the extension read it.
 struct AddressPath
 {
-    // Percent-decoded; its storage is reused from one address to the next.
+    // Percent-decoded; its storage is reused from one address to the next. Left empty when `bytewise`.
     QString text;
     // The same path as it stands in the list's bytes, when it is those bytes unchanged.
     std::optional<std::string_view> verbatim;
+    // Set by a reader that reads paths from their bytes where it can: a path that the kind rules may read
+    // byte by byte (see PlaylistParser::pathFacts) is then not widened to UTF-16 at all.
+    bool bytesWillDo = false;
+    // Whether this path was left as `verbatim` alone.
+    bool bytewise = false;
 };
 
 // Where the server part ("scheme://authority") and the path of an address in UTF-8 end; npos when it
@@ -146,10 +151,19 @@ private:
     std::unordered_map<QStringView, const GroupTexts *, ViewHash> m_groups;
     const GroupTexts *m_lastGroup = nullptr;
     QStringView m_lastGroupKey;
-    // The same for groups read from UTF-8; keys point into the list's bytes.
-    std::unordered_map<std::string_view, const GroupTexts *> m_utf8Groups;
+    // The same for groups read from UTF-8, in one flat table looked up once per entry; keys point into the
+    // list's bytes.
+    struct Utf8Group
+    {
+        size_t hash = 0;
+        std::string_view key;
+        const GroupTexts *texts = nullptr;
+    };
+    std::vector<Utf8Group> m_utf8Groups;
+    size_t m_utf8GroupCount = 0;
     const GroupTexts *m_lastUtf8Group = nullptr;
     std::string_view m_lastUtf8GroupKey;
+    const GroupTexts &addUtf8Group(size_t hash, std::string_view groupName);
     TextPool m_texts;
     // The extensions met last, looked at before the pool: a list uses a handful.
     struct RecentExtension

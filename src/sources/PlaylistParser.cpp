@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string_view>
+#include <type_traits>
 
 using namespace PlaylistText;
 
@@ -134,10 +136,28 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-template<size_t N>
-bool isOneOf(QStringView extension, const std::array<QLatin1StringView, N> &list)
+inline char16_t pathUnit(QChar c)
 {
-    return std::any_of(list.begin(), list.end(), [extension](QLatin1StringView member) { return equalsCaseless(extension, member); });
+    return c.unicode();
+}
+
+inline char16_t pathUnit(QLatin1Char c)
+{
+    return uchar(c.toLatin1());
+}
+
+template<typename Extension, size_t N>
+bool isOneOf(Extension extension, const std::array<QLatin1StringView, N> &list)
+{
+    return std::any_of(list.begin(), list.end(), [extension](QLatin1StringView member) {
+        if (extension.size() != member.size())
+            return false;
+        for (qsizetype k = 0; k < member.size(); ++k) {
+            if (folded(pathUnit(extension[k])) != uchar(member[k].toLatin1()))
+                return false;
+        }
+        return true;
+    });
 }
 
 // The words of an entry's group and name that the kind rules look for.
@@ -278,33 +298,90 @@ struct PathHits
     bool movie = false;
 };
 
-PathHits scanPath(QStringView path)
+// `needle` is lower-case and `at` a position of the path.
+template<typename Path>
+bool pathMatchesAt(Path path, qsizetype at, std::u16string_view needle)
+{
+    if (path.size() - at < qsizetype(needle.size()))
+        return false;
+    for (size_t k = 0; k < needle.size(); ++k) {
+        if (folded(pathUnit(path[at + qsizetype(k)])) != needle[k])
+            return false;
+    }
+    return true;
+}
+
+template<typename Path>
+PathHits scanPath(Path path)
 {
     PathHits hits;
     // Paths are short: a plain loop finds their slashes sooner than a search per slash.
-    const char16_t *const characters = path.utf16();
     const qsizetype size = path.size();
     for (qsizetype slash = 0; slash < size; ++slash) {
-        if (characters[slash] != u'/')
+        if (pathUnit(path[slash]) != u'/')
             continue;
-        switch (slash + 1 < size ? folded(characters[slash + 1]) : 0) {
+        switch (slash + 1 < size ? folded(pathUnit(path[slash + 1])) : 0) {
         case u'r':
-            hits.radio |= matchesAt(path, slash, u"/radio/");
+            hits.radio |= pathMatchesAt(path, slash, u"/radio/");
             break;
         case u's':
-            hits.series |= matchesAt(path, slash, u"/series/");
+            hits.series |= pathMatchesAt(path, slash, u"/series/");
             break;
         case u'm':
-            hits.movie |= matchesAt(path, slash, u"/movie/");
+            hits.movie |= pathMatchesAt(path, slash, u"/movie/");
             break;
         case u'v':
-            hits.movie |= matchesAt(path, slash, u"/vod/");
+            hits.movie |= pathMatchesAt(path, slash, u"/vod/");
             break;
         default:
             break;
         }
     }
     return hits;
+}
+
+// `PlaylistText::pathExtension` over either kind of path.
+template<typename Path>
+Path extensionOf(Path path)
+{
+    qsizetype end = path.size();
+    while (end > 0 && pathUnit(path[end - 1]) == u'/')
+        --end;
+    qsizetype dot = -1;
+    qsizetype begin = end;
+    while (begin > 0 && pathUnit(path[begin - 1]) != u'/') {
+        --begin;
+        if (dot < 0 && pathUnit(path[begin]) == u'.')
+            dot = begin;
+    }
+    // A name that only begins with a dot (".hidden") has no extension.
+    if (dot <= begin || dot + 1 == end)
+        return {};
+    return path.sliced(dot + 1, end - dot - 1);
+}
+
+enum PathFact : quint8 {
+    audioFile = 1,
+    videoFile = 2,
+    radioFolder = 4,
+    seriesFolder = 8,
+    movieFolder = 16,
+};
+
+template<typename Path>
+PlaylistParser::PathFacts factsOf(Path path)
+{
+    const Path extension = extensionOf(path);
+    quint8 found = 0;
+    if (!extension.isEmpty()) {
+        if (isOneOf(extension, PlaylistParser::audioExtensions))
+            found |= audioFile;
+        else if (isOneOf(extension, PlaylistParser::videoExtensions))
+            found |= videoFile;
+    }
+    const PathHits folders = scanPath(path);
+    found |= (folders.radio ? radioFolder : 0) | (folders.series ? seriesFolder : 0) | (folders.movie ? movieFolder : 0);
+    return PlaylistParser::PathFacts{found};
 }
 
 } // namespace
@@ -393,11 +470,86 @@ KindWords kindWords(QStringView text)
 
 MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name)
 {
-    const QStringView extension = pathExtension(path);
-    if (isOneOf(extension, audioExtensions))
-        return MediaKind::radio;
-    const PathHits folders = scanPath(path);
-    if (folders.radio)
+    return classifyPath(pathFacts(path), groupWords, name);
+}
+
+PathFacts pathFacts(QStringView path)
+{
+    return factsOf(path);
+}
+
+PathFacts pathFacts(QLatin1StringView path)
+{
+    // No byte beyond ASCII lower-cases to an ASCII letter here, so bytes are lower-cased as ASCII alone,
+    // and the extension is told by one number.
+    const auto *bytes = reinterpret_cast<const uchar *>(path.data());
+    const auto lower = [](uchar c) { return (c >= 'A' && c <= 'Z') ? uchar(c + 32) : c; };
+    qsizetype end = path.size();
+    while (end > 0 && bytes[end - 1] == '/')
+        --end;
+    qsizetype begin = end;
+    qsizetype dot = -1;
+    while (begin > 0 && bytes[begin - 1] != '/') {
+        --begin;
+        if (dot < 0 && bytes[begin] == '.')
+            dot = begin;
+    }
+    quint8 found = 0;
+    if (dot > begin && (end - dot - 1 == 3 || end - dot - 1 == 4)) {
+        quint32 key = 0;
+        for (qsizetype k = dot + 1; k < end; ++k)
+            key = key << 8 | lower(bytes[k]);
+        static constexpr auto keysOf = [](const auto &extensions) {
+            std::array<quint32, std::tuple_size_v<std::decay_t<decltype(extensions)>>> keys{};
+            for (size_t i = 0; i < keys.size(); ++i) {
+                for (const char c : extensions[i])
+                    keys[i] = keys[i] << 8 | uchar(c);
+            }
+            return keys;
+        };
+        static constexpr auto audioKeys = keysOf(audioExtensions);
+        static constexpr auto videoKeys = keysOf(videoExtensions);
+        if (std::find(audioKeys.begin(), audioKeys.end(), key) != audioKeys.end())
+            found |= audioFile;
+        else if (std::find(videoKeys.begin(), videoKeys.end(), key) != videoKeys.end())
+            found |= PathFact::videoFile;
+    }
+    const qsizetype size = path.size();
+    const auto folder = [bytes, size, &lower](qsizetype slash, std::string_view name) {
+        if (size - slash < qsizetype(name.size()))
+            return false;
+        for (size_t k = 0; k < name.size(); ++k) {
+            if (lower(bytes[slash + qsizetype(k)]) != uchar(name[k]))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype slash = 0; slash + 1 < size; ++slash) {
+        if (bytes[slash] != '/')
+            continue;
+        switch (lower(bytes[slash + 1])) {
+        case 'r':
+            found |= folder(slash, "/radio/") ? radioFolder : 0;
+            break;
+        case 's':
+            found |= folder(slash, "/series/") ? seriesFolder : 0;
+            break;
+        case 'm':
+            found |= folder(slash, "/movie/") ? movieFolder : 0;
+            break;
+        case 'v':
+            found |= folder(slash, "/vod/") ? movieFolder : 0;
+            break;
+        default:
+            break;
+        }
+    }
+    return PathFacts{found};
+}
+
+MediaKind classifyPath(PathFacts path, KindWords groupWords, QStringView name)
+{
+    if (path.found & (audioFile | radioFolder))
         return MediaKind::radio;
 
     WordHits words = scanWords(name);
@@ -406,13 +558,13 @@ MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name)
         return MediaKind::radio;
     // "I Am Legend.mkv" is a film: the short radio words only count for addresses that are not
     // video files.
-    const bool videoFile = isOneOf(extension, videoExtensions);
+    const bool videoFile = path.found & PathFact::videoFile;
     if (!videoFile && (words.fm || words.am))
         return MediaKind::radio;
 
-    if (folders.series)
+    if (path.found & seriesFolder)
         return MediaKind::series;
-    if (folders.movie)
+    if (path.found & movieFolder)
         return MediaKind::movie;
     if (videoFile)
         return looksLikeEpisode(name) ? MediaKind::series : MediaKind::movie;

@@ -92,6 +92,20 @@ KindWords kindWords(QStringView text);
 // `classifyPath` with the group's words already found (none for an entry without a group).
 MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name);
 
+// What the kind rules read from an address's path: whether its extension is one of an audio or a video
+// file, and which of the folders they look for it holds.
+struct PathFacts
+{
+    quint8 found = 0;
+};
+PathFacts pathFacts(QStringView path);
+// The same for a path of UTF-8 bytes, read one byte at a time, so that a list reader need not widen it
+// first. That reads the same as long as no byte beyond ASCII belongs to a character whose lower case is
+// an ASCII letter: the Kelvin sign ("\xE2\x84\xAA") is the only one.
+PathFacts pathFacts(QLatin1StringView path);
+// `classifyPath` with the path's facts already found.
+MediaKind classifyPath(PathFacts path, KindWords groupWords, QStringView name);
+
 // "S01E02", "1x05", "temporada … cap…".
 bool looksLikeEpisode(QStringView name);
 

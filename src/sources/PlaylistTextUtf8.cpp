@@ -121,7 +121,7 @@ char32_t decodeBefore(const char *begin, const char *end, const char **start)
     return codePoint;
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view trimmedEnds(std::string_view text)
 {
     const char *begin = text.data();
     const char *end = begin + text.size();

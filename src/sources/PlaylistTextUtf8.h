@@ -23,7 +23,18 @@ char32_t decodeAt(const char *p, const char *end, int *length);
 char32_t decodeBefore(const char *begin, const char *end, const char **start);
 
 // Without the white space of either end, as PlaylistText::trimmed.
-std::string_view trimmed(std::string_view text);
+std::string_view trimmedEnds(std::string_view text);
+inline std::string_view trimmed(std::string_view text)
+{
+    // Most texts begin and end with a visible ASCII character: nothing to take away.
+    if (!text.empty()) {
+        const auto first = static_cast<unsigned char>(text.front());
+        const auto last = static_cast<unsigned char>(text.back());
+        if (first > ' ' && first < 0x80 && last > ' ' && last < 0x80)
+            return text;
+    }
+    return trimmedEnds(text);
+}
 
 // Without a leading UTF-8 byte-order mark.
 std::string_view withoutByteOrderMark(std::string_view text);

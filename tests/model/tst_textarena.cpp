@@ -5,9 +5,11 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,13 @@ const void *blockOf(const QString &text)
 {
     QString copy = text;
     return copy.data_ptr().d_ptr();
+}
+
+// How many texts hold the block a text stands in, once the arena that filled it is gone.
+int holdersOf(const QString &text)
+{
+    QString copy = text;
+    return copy.data_ptr().d_ptr()->ref_.loadRelaxed() - 1;
 }
 
 } // namespace
@@ -42,6 +51,12 @@ private Q_SLOTS:
         QTest::newRow("cut sequence") << QByteArray("Se\xc3");
         QTest::newRow("encoded surrogate") << QByteArray("a\xed\xa0\x80z");
         QTest::newRow("zero byte inside") << QByteArray("a\0b", 3);
+        QTest::newRow("noncharacter") << QByteArray("a\xef\xbf\xbez");
+        QTest::newRow("overlong slash") << QByteArray("a\xc0\xafz");
+        QTest::newRow("overlong three bytes") << QByteArray("a\xe0\x80\xafz");
+        QTest::newRow("beyond the last plane") << QByteArray("a\xf4\x90\x80\x80z");
+        QTest::newRow("last plane's end") << QByteArray("a\xf4\x8f\xbf\xbfz");
+        QTest::newRow("continuation alone") << QByteArray("a\x80z");
         QTest::newRow("longest packed") << QByteArray(512, 'x');
         QTest::newRow("too long to pack") << QByteArray(513, 'y');
     }
@@ -96,6 +111,30 @@ private Q_SLOTS:
         QCOMPARE(joined.utf16()[joined.size()], u'\0');
         QCOMPARE(arena.packed(text), text);
         QCOMPARE(arena.packed(QString()).isNull(), true);
+        const QString ascii = arena.ascii(viewOf(bytes));
+        QCOMPARE(ascii, text);
+        QCOMPARE(ascii.utf16()[ascii.size()], u'\0');
+    }
+
+    void blockIsHeldByExactlyTheTextsInIt()
+    {
+        auto arena = std::make_unique<TextArena>();
+        std::vector<QString> texts;
+        // Enough texts to fill a few blocks, so that blocks are given up while others are filled.
+        for (int i = 0; i < 3000; ++i)
+            texts.push_back(arena->utf8(std::string("canal ") + std::to_string(i) + " espa\xc3\xb1" "a"));
+        QVERIFY(blockOf(texts.front()) != blockOf(texts.back()));
+        QCOMPARE(texts[1234], QStringLiteral(u"canal 1234 españa"));
+        arena.reset();
+
+        const void *const first = blockOf(texts.front());
+        const auto inFirst = std::count_if(texts.begin(), texts.end(), [first](const QString &text) { return blockOf(text) == first; });
+        QCOMPARE(holdersOf(texts.front()), int(inFirst));
+        texts.erase(texts.begin() + 1, texts.begin() + inFirst);
+        QCOMPARE(holdersOf(texts.front()), 1);
+        const void *const last = blockOf(texts.back());
+        const auto inLast = std::count_if(texts.begin(), texts.end(), [last](const QString &text) { return blockOf(text) == last; });
+        QCOMPARE(holdersOf(texts.back()), int(inLast));
     }
 
     void textsOutliveTheArenaAndChangeAlone()

@@ -70,6 +70,25 @@ private Q_SLOTS:
             << QString(QChar(0xFEFF)) + u"G"_s << encoded << live;
         QTest::newRow("empty tvg-name without a title") << QByteArray("#EXTINF:-1 tvg-name=\"\"\n") + address << QString() << u"Sin categoría"_s
                                                         << encoded << live;
+        // Paths are read for their kind byte by byte unless a character beyond ASCII lower-cases to a letter.
+        QTest::newRow("Kelvin sign in an extension reads as k")
+            << QByteArray("#EXTINF:-1,Uno\nhttp://example.com/a/1.m\xE2\x84\xAAv") << u"Uno"_s << u"Sin categoría"_s
+            << u"http://example.com/a/1.m%E2%84%AAv"_s << int(MediaKind::movie);
+        QTest::newRow("capital extension after an accented folder")
+            << QByteArray("#EXTINF:-1,Uno\nhttp://example.com/canci\xC3\xB3n/SERIES/1.MP3") << u"Uno"_s << u"Sin categoría"_s
+            << u"http://example.com/canci%C3%B3n/SERIES/1.MP3"_s << int(MediaKind::radio);
+        QTest::newRow("accented folder before a series folder")
+            << QByteArray("#EXTINF:-1,Uno\nhttp://example.com/a\xC3\xB1o/Series/1") << u"Uno"_s << u"Sin categoría"_s
+            << u"http://example.com/a%C3%B1o/Series/1"_s << int(MediaKind::series);
+        QTest::newRow("U+FEFF beginning an extension")
+            << QByteArray("#EXTINF:-1,Uno\nhttp://example.com/1.\xEF\xBB\xBFmp4") << u"Uno"_s << u"Sin categoría"_s
+            << u"http://example.com/1.%EF%BB%BFmp4"_s << live;
+        QTest::newRow("directive and names in other cases, names after long text")
+            << QByteArray("#ExtInf:-1 x-abcdefghijklmnop=\"a b\" GROUP-TITLE=\"G\" Tvg-Name=\"n\",Uno\n") + address << u"Uno"_s << u"G"_s
+            << encoded << live;
+        QTest::newRow("name whose key follows a long run without separators")
+            << QByteArray("#EXTINF:-1 abcdefghijklmnopqrstuvwxyz0123456789group-title=\"G\",Uno\n") + address << u"Uno"_s
+            << u"Sin categoría"_s << encoded << live;
         QTest::newRow("neither title nor tvg-name") << QByteArray("#EXTINF:-1\n") + address << u"Canal 1"_s << u"Sin categoría"_s << encoded
                                                     << live;
     }
