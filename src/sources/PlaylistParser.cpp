@@ -136,28 +136,10 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-inline char16_t pathUnit(QChar c)
+template<size_t N>
+bool isOneOf(QStringView extension, const std::array<QLatin1StringView, N> &list)
 {
-    return c.unicode();
-}
-
-inline char16_t pathUnit(QLatin1Char c)
-{
-    return uchar(c.toLatin1());
-}
-
-template<typename Extension, size_t N>
-bool isOneOf(Extension extension, const std::array<QLatin1StringView, N> &list)
-{
-    return std::any_of(list.begin(), list.end(), [extension](QLatin1StringView member) {
-        if (extension.size() != member.size())
-            return false;
-        for (qsizetype k = 0; k < member.size(); ++k) {
-            if (folded(pathUnit(extension[k])) != uchar(member[k].toLatin1()))
-                return false;
-        }
-        return true;
-    });
+    return std::any_of(list.begin(), list.end(), [extension](QLatin1StringView member) { return equalsCaseless(extension, member); });
 }
 
 // The words of an entry's group and name that the kind rules look for.
@@ -298,66 +280,33 @@ struct PathHits
     bool movie = false;
 };
 
-// `needle` is lower-case and `at` a position of the path.
-template<typename Path>
-bool pathMatchesAt(Path path, qsizetype at, std::u16string_view needle)
-{
-    if (path.size() - at < qsizetype(needle.size()))
-        return false;
-    for (size_t k = 0; k < needle.size(); ++k) {
-        if (folded(pathUnit(path[at + qsizetype(k)])) != needle[k])
-            return false;
-    }
-    return true;
-}
-
-template<typename Path>
-PathHits scanPath(Path path)
+PathHits scanPath(QStringView path)
 {
     PathHits hits;
     // Paths are short: a plain loop finds their slashes sooner than a search per slash.
+    const char16_t *const characters = path.utf16();
     const qsizetype size = path.size();
     for (qsizetype slash = 0; slash < size; ++slash) {
-        if (pathUnit(path[slash]) != u'/')
+        if (characters[slash] != u'/')
             continue;
-        switch (slash + 1 < size ? folded(pathUnit(path[slash + 1])) : 0) {
+        switch (slash + 1 < size ? folded(characters[slash + 1]) : 0) {
         case u'r':
-            hits.radio |= pathMatchesAt(path, slash, u"/radio/");
+            hits.radio |= matchesAt(path, slash, u"/radio/");
             break;
         case u's':
-            hits.series |= pathMatchesAt(path, slash, u"/series/");
+            hits.series |= matchesAt(path, slash, u"/series/");
             break;
         case u'm':
-            hits.movie |= pathMatchesAt(path, slash, u"/movie/");
+            hits.movie |= matchesAt(path, slash, u"/movie/");
             break;
         case u'v':
-            hits.movie |= pathMatchesAt(path, slash, u"/vod/");
+            hits.movie |= matchesAt(path, slash, u"/vod/");
             break;
         default:
             break;
         }
     }
     return hits;
-}
-
-// `PlaylistText::pathExtension` over either kind of path.
-template<typename Path>
-Path extensionOf(Path path)
-{
-    qsizetype end = path.size();
-    while (end > 0 && pathUnit(path[end - 1]) == u'/')
-        --end;
-    qsizetype dot = -1;
-    qsizetype begin = end;
-    while (begin > 0 && pathUnit(path[begin - 1]) != u'/') {
-        --begin;
-        if (dot < 0 && pathUnit(path[begin]) == u'.')
-            dot = begin;
-    }
-    // A name that only begins with a dot (".hidden") has no extension.
-    if (dot <= begin || dot + 1 == end)
-        return {};
-    return path.sliced(dot + 1, end - dot - 1);
 }
 
 enum PathFact : quint8 {
@@ -367,22 +316,6 @@ enum PathFact : quint8 {
     seriesFolder = 8,
     movieFolder = 16,
 };
-
-template<typename Path>
-PlaylistParser::PathFacts factsOf(Path path)
-{
-    const Path extension = extensionOf(path);
-    quint8 found = 0;
-    if (!extension.isEmpty()) {
-        if (isOneOf(extension, PlaylistParser::audioExtensions))
-            found |= audioFile;
-        else if (isOneOf(extension, PlaylistParser::videoExtensions))
-            found |= videoFile;
-    }
-    const PathHits folders = scanPath(path);
-    found |= (folders.radio ? radioFolder : 0) | (folders.series ? seriesFolder : 0) | (folders.movie ? movieFolder : 0);
-    return PlaylistParser::PathFacts{found};
-}
 
 } // namespace
 
@@ -475,7 +408,17 @@ MediaKind classifyPath(QStringView path, KindWords groupWords, QStringView name)
 
 PathFacts pathFacts(QStringView path)
 {
-    return factsOf(path);
+    const QStringView extension = pathExtension(path);
+    quint8 found = 0;
+    if (!extension.isEmpty()) {
+        if (isOneOf(extension, audioExtensions))
+            found |= audioFile;
+        else if (isOneOf(extension, videoExtensions))
+            found |= videoFile;
+    }
+    const PathHits folders = scanPath(path);
+    found |= (folders.radio ? radioFolder : 0) | (folders.series ? seriesFolder : 0) | (folders.movie ? movieFolder : 0);
+    return PathFacts{found};
 }
 
 PathFacts pathFacts(QLatin1StringView path)
