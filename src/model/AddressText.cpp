@@ -268,7 +268,7 @@ AddressText AddressText::of(const QUrl &url)
 {
     if (!url.isValid() || url.isEmpty())
         return {};
-    return {url.toEncoded()};
+    return AddressText(url.toEncoded());
 }
 
 std::optional<AddressText> AddressText::readQuickly(QStringView text)
@@ -313,18 +313,19 @@ bool AddressText::isWrittenForm(QByteArrayView text)
 
 QUrl AddressText::url() const
 {
-    return QUrl::fromEncoded(encoded);
+    return QUrl::fromEncoded(encoded());
 }
 
 QString AddressText::text() const
 {
-    return QString::fromLatin1(encoded);
+    return QString::fromLatin1(encodedView());
 }
 
 QLatin1StringView AddressText::scheme() const
 {
     // Qt refuses an address without a scheme whose path has a ":" before any "/", so in the text of a valid
     // address, scheme characters followed by ":" can only be its scheme.
+    const QByteArrayView encoded = encodedView();
     const qsizetype colon = encoded.indexOf(':');
     if (colon <= 0 || !isLower(uchar(encoded.at(0))))
         return {};
@@ -338,7 +339,7 @@ QLatin1StringView AddressText::scheme() const
 
 size_t qHash(const AddressText &address, size_t seed)
 {
-    return qHash(address.encoded, seed);
+    return qHash(address.encodedView(), seed);
 }
 
 std::optional<QUrl> urlOf(const std::optional<AddressText> &address)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PackedBytes.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -13,11 +15,20 @@
 // An address held as the fully encoded text Qt writes for it. A catalogue holds hundreds of thousands of
 // addresses that are mostly written back to disk unchanged, and a QUrl costs a parse and several
 // allocations each: the QUrl is made from the text only where an address is used. The text is ASCII,
-// kept one byte a character.
+// kept one byte a character, in eight bytes of the entry (PackedBytes.h).
 struct AddressText
 {
-    // What `QUrl::toEncoded()` gives for the address.
-    QByteArray encoded;
+    AddressText() = default;
+    explicit AddressText(QByteArray encoded)
+        : m_encoded(std::move(encoded))
+    {
+    }
+
+    // What `QUrl::toEncoded()` gives for the address, sharing the bytes kept.
+    QByteArray encoded() const { return m_encoded.bytes(); }
+    // The same where it stands, for as long as this address lives.
+    QByteArrayView encodedView() const noexcept { return m_encoded.view(); }
+    bool isNull() const noexcept { return m_encoded.isNull(); }
 
     // The text of `url`; an empty text for an invalid address.
     static AddressText of(const QUrl &url);
@@ -43,7 +54,12 @@ struct AddressText
     QLatin1StringView scheme() const;
 
     bool operator==(const AddressText &) const = default;
+
+private:
+    PackedBytes m_encoded;
 };
+
+static_assert(sizeof(AddressText) == 8);
 
 size_t qHash(const AddressText &address, size_t seed = 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AddressText.h"
+#include "model/PackedText.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -54,6 +55,14 @@ public:
     }
     CompactOptional(std::optional<T> &&value)
         : m_value(value ? Traits::present(std::move(*value)) : T(Traits::none()))
+    {
+    }
+
+    // From an optional of another type the value is made from (a text kept as UTF-8 from a QString).
+    template <typename U>
+        requires(!std::same_as<U, T> && std::is_constructible_v<T, const U &>)
+    CompactOptional(const std::optional<U> &value)
+        : m_value(value ? Traits::present(T(*value)) : T(Traits::none()))
     {
     }
 
@@ -148,15 +157,23 @@ struct OptionalTextTraits
     static QString present(QString text) { return text.isNull() ? QString(QLatin1StringView("")) : std::move(text); }
 };
 
+// The same for a text kept as UTF-8.
+struct OptionalPackedTextTraits
+{
+    static PackedText none() { return PackedText(); }
+    static bool isNone(const PackedText &text) noexcept { return text.isNull(); }
+    static PackedText present(PackedText text) { return text.isNull() ? PackedText(QString(QLatin1StringView(""))) : std::move(text); }
+};
+
 // Address: a null encoded text is "none"; a present empty address is held non-null.
 struct OptionalAddressTraits
 {
     static AddressText none() { return AddressText {}; }
-    static bool isNone(const AddressText &address) noexcept { return address.encoded.isNull(); }
+    static bool isNone(const AddressText &address) noexcept { return address.isNull(); }
     static AddressText present(AddressText address)
     {
-        if (address.encoded.isNull())
-            address.encoded = QByteArray("");
+        if (address.isNull())
+            address = AddressText(QByteArray(""));
         return address;
     }
 };
@@ -174,6 +191,7 @@ struct OptionalNumberTraits
 };
 
 using OptionalText = CompactOptional<QString, OptionalTextTraits>;
+using OptionalPackedText = CompactOptional<PackedText, OptionalPackedTextTraits>;
 using OptionalAddress = CompactOptional<AddressText, OptionalAddressTraits>;
 using OptionalNumber = CompactOptional<double, OptionalNumberTraits>;
 

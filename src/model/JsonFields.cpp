@@ -222,7 +222,7 @@ void putAddress(QJsonObject &object, QLatin1String key, const std::optional<QUrl
 
 void putAddress(QJsonObject &object, QLatin1String key, const std::optional<AddressText> &value)
 {
-    if (value && !value->encoded.isEmpty())
+    if (value && !value->encodedView().isEmpty())
         object.insert(key, value->text());
 }
 

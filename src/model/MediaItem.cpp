@@ -27,7 +27,7 @@ QJsonObject MediaItem::toJson() const
     putText(object, "groupTitle"_L1, group->groupTitle);
     putAddress(object, "directURL"_L1, directURL);
     putText(object, "containerExtension"_L1, group->containerExtension);
-    putText(object, "epgChannelID"_L1, epgChannelID);
+    putText(object, "epgChannelID"_L1, epgChannelID ? std::optional<QString>(epgChannelID->toString()) : std::nullopt);
     putWhole(object, "number"_L1, number);
     putNumber(object, "rating"_L1, rating);
     putText(object, "plot"_L1, details->plot);

@@ -32,7 +32,8 @@ struct MediaItem
     // Category, group title and container extension, in a block that the entries of one group share.
     SharedMediaGroup group;
     OptionalAddress directURL;
-    OptionalText epgChannelID;
+    // The guide's key for the channel, kept as UTF-8: most channels of a list have one, and it is seldom read.
+    OptionalPackedText epgChannelID;
     OptionalNumber rating;
     // Seconds since 1970 as the source counts them.
     OptionalNumber addedAt;
@@ -52,6 +53,6 @@ struct MediaItem
 };
 
 // Kept in mind: a million-entry catalogue holds a million of these.
-static_assert(sizeof(MediaItem) == 192);
+static_assert(sizeof(MediaItem) == 144);
 
 size_t qHash(const MediaItem &item, size_t seed = 0);

@@ -194,9 +194,9 @@ template <typename T> QStringList sortedKeys(const QHash<QString, T> &map)
 
 void writeAddress(Writer &writer, const char *key, const std::optional<AddressText> &address)
 {
-    if (address && !address->encoded.isEmpty()) {
+    if (address && !address->encodedView().isEmpty()) {
         writer.key(key);
-        writer.latin1(address->encoded);
+        writer.latin1(address->encodedView());
     }
 }
 
@@ -205,6 +205,14 @@ void writeText(Writer &writer, const char *key, const std::optional<QString> &te
     if (text) {
         writer.key(key);
         writer.string(*text);
+    }
+}
+
+void writeText(Writer &writer, const char *key, const OptionalPackedText &text)
+{
+    if (text) {
+        writer.key(key);
+        writer.string(text->toString());
     }
 }
 
@@ -497,6 +505,16 @@ bool readKeptText(od::value &value, QString &out, ReadContext &context)
     return true;
 }
 
+// The same kept as UTF-8.
+bool readKeptPackedText(od::value &value, PackedText &out, ReadContext &context)
+{
+    std::string_view text;
+    if (!stringOf(value, text))
+        return false;
+    out = context.arena.packedUtf8(text);
+    return true;
+}
+
 // The same for an address, read as `readAddress` reads it.
 bool readKeptAddress(od::value &value, AddressText &out, ReadContext &context)
 {
@@ -511,7 +529,7 @@ bool readKeptAddress(od::value &value, AddressText &out, ReadContext &context)
     std::optional<AddressText> address = AddressText::readUtf8(bytes);
     if (!address)
         return false;
-    out = AddressText{context.arena.packed(address->encoded)};
+    out = AddressText{context.arena.packed(address->encoded())};
     return true;
 }
 
@@ -630,6 +648,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
     MediaDetails details;
     MediaGroup group;
     const auto keptText = [&context](od::value &v, QString &text) { return readKeptText(v, text, context); };
+    const auto keptPackedText = [&context](od::value &v, PackedText &text) { return readKeptPackedText(v, text, context); };
     const auto keptAddress = [&context](od::value &v, AddressText &address) { return readKeptAddress(v, address, context); };
     for (auto result : object) {
         od::field field;
@@ -668,7 +687,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readSharedText(v, group.containerExtension, context);
             break;
         case 9:
-            ok = readOptional(v, item.epgChannelID, keptText);
+            ok = readOptional(v, item.epgChannelID, keptPackedText);
             break;
         case 10:
             ok = readOptional(v, item.number, readWhole);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PackedText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -43,6 +45,15 @@ public:
         if (units < 0)
             return packed(QString::fromUtf8(bytes, size));
         return m_characters.take<QString>(units);
+    }
+
+    // As QString::fromUtf8 reads `utf8`, kept as UTF-8.
+    PackedText packedUtf8(std::string_view utf8)
+    {
+        const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
+        if (!PackedText::readsAsItStands(view))
+            return PackedText(QString::fromUtf8(view));
+        return PackedText::fromValidUtf8(view.isEmpty() ? QByteArray("") : bytes(view));
     }
 
     // Text known to be ASCII throughout (identifiers the program writes itself).

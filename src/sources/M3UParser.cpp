@@ -276,6 +276,14 @@ QString keptText(TextArena &texts, std::string_view text)
     return texts.utf8(text);
 }
 
+// The same kept as UTF-8.
+PackedText keptPackedText(TextArena &texts, std::string_view text)
+{
+    if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
+        return PackedText(PlaylistTextUtf8::toQString(text));
+    return texts.packedUtf8(text);
+}
+
 } // namespace
 
 namespace M3UParser {
@@ -375,7 +383,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
                 item.logo = maker.addresses.urlUtf8(logo);
         }
         if (pending.tvgID.present)
-            item.epgChannelID = keptText(maker.texts, pending.tvgID.value);
+            item.epgChannelID = keptPackedText(maker.texts, pending.tvgID.value);
         if (pending.tvgChannelNumber.present)
             item.number = PlaylistTextUtf8::decimalInteger(pending.tvgChannelNumber.value);
         pending.clear();

@@ -183,6 +183,15 @@ std::optional<QString> looseKeptString(const LooseValue &value, TextArena &arena
     return text;
 }
 
+// The same kept as UTF-8.
+OptionalPackedText looseKeptPackedText(const LooseValue &value, TextArena &arena)
+{
+    if (value.kind == LooseValue::Kind::string)
+        return arena.packedUtf8(value.text);
+    std::optional<QString> text = looseString(value);
+    return text ? OptionalPackedText(PackedText(*text)) : OptionalPackedText();
+}
+
 // looseString, sharing texts sent as JSON strings among the records of the answer.
 std::optional<QString> looseSharedString(const LooseValue &value, TextPool &interner)
 {
@@ -567,7 +576,7 @@ Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner, T
     out.name = trimmedOr(looseKeptString(f[1], arena), "Canal");
     out.icon = looseURL(f[2], &arena);
     out.categoryID = looseSharedString(f[3], interner);
-    out.epgChannelID = looseKeptString(f[4], arena);
+    out.epgChannelID = looseKeptPackedText(f[4], arena);
     out.number = looseInt(f[5]);
     return Status::ok;
 }

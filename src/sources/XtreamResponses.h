@@ -9,6 +9,7 @@
 // its place is not an object.
 
 #include "model/AddressText.h"
+#include "model/CompactOptional.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -57,7 +58,7 @@ struct RawLiveStream
     QString name;
     std::optional<AddressText> icon;
     std::optional<QString> categoryID;
-    std::optional<QString> epgChannelID;
+    OptionalPackedText epgChannelID;
     std::optional<qint64> number;
 
     bool operator==(const RawLiveStream &) const = default;

@@ -64,12 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QUrl strict(trimmedText, QUrl::StrictMode);
         if (!trimmed.isEmpty() && strict.isValid() && !strict.scheme().isEmpty()) {
             const std::optional<AddressText> read = reader.url(line);
-            FuzzChecks::require(read && read->encoded == strict.toEncoded());
+            FuzzChecks::require(read && read->encoded() == strict.toEncoded());
         }
         if (quick) {
             const QUrl tolerant(trimmedText, QUrl::TolerantMode);
-            FuzzChecks::require(strict.isValid() && tolerant.isValid() && strict.toEncoded() == quick->encoded
-                                && tolerant.toEncoded() == quick->encoded);
+            FuzzChecks::require(strict.isValid() && tolerant.isValid() && strict.toEncoded() == quick->encoded()
+                                && tolerant.toEncoded() == quick->encoded());
         }
     });
     return 0;

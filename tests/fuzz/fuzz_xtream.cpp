@@ -26,7 +26,7 @@ void checkName(const QString &name)
 void checkAddress(const std::optional<AddressText> &address)
 {
     if (address)
-        require(!address->encoded.isEmpty() && address->url().isValid());
+        require(!address->encodedView().isEmpty() && address->url().isValid());
 }
 
 // Seconds sent as numbers give instants after 1970; a guide time written as text can be any valid one.

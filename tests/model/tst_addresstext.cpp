@@ -85,8 +85,8 @@ private Q_SLOTS:
 
     void invalidAddressGivesAnEmptyText()
     {
-        QVERIFY(AddressText::of(QUrl(u"http://h.example:65536/"_s)).encoded.isEmpty());
-        QVERIFY(AddressText::of(QUrl()).encoded.isEmpty());
+        QVERIFY(AddressText::of(QUrl(u"http://h.example:65536/"_s)).encodedView().isEmpty());
+        QVERIFY(AddressText::of(QUrl()).encodedView().isEmpty());
     }
 
     void schemeIsTheOneQtReads_data()

@@ -18,7 +18,7 @@ class AddressWrittenFormTest : public QObject
         if (std::any_of(text.begin(), text.end(), [](char c) { return uchar(c) >= 0x80; }))
             return false;
         const std::optional<AddressText> quick = AddressText::readQuickly(QString::fromLatin1(text));
-        return quick && quick->encoded == text;
+        return quick && quick->encoded() == text;
     }
 
     static void compareInOrder(const QList<QByteArray> &texts)

@@ -102,7 +102,7 @@ private Q_SLOTS:
         QVERIFY(nullAddress == empty);
         QVERIFY(!(none == nullAddress));
         const std::optional<AddressText> back = nullAddress;
-        QVERIFY(back && back->encoded.isEmpty());
+        QVERIFY(back && back->encodedView().isEmpty());
         QCOMPARE(urlOf(address), QUrl(u"http://example.com/a.png"_s));
         QCOMPARE(address->scheme(), "http"_L1);
         QCOMPARE(urlOf(none), std::nullopt);

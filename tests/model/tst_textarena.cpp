@@ -75,6 +75,13 @@ private Q_SLOTS:
         QCOMPARE(before, QStringLiteral("before"));
         QCOMPARE(after, QStringLiteral("after"));
         QCOMPARE(after.utf16()[after.size()], u'\0');
+
+        // Kept as UTF-8, it reads back as the same text.
+        const PackedText packed = arena.packedUtf8(viewOf(utf8));
+        QCOMPARE(packed.toString(), alone);
+        QVERIFY(packed == alone);
+        QCOMPARE(packed, PackedText(alone));
+        QCOMPARE(qHash(packed, 3), qHash(PackedText(alone), 3));
     }
 
     void packsShortTextsIntoOneBlock()
