@@ -26,7 +26,7 @@ struct MediaItem
     QString streamID;
     QString name;
     MediaKind kind = MediaKind::live;
-    // Beside the kind, whose padding holds whether there is a number.
+    // In the seven bytes after the kind.
     OptionalWhole number;
     OptionalAddress logo;
     // Category, group title and container extension, in a block that the entries of one group share.
@@ -53,6 +53,6 @@ struct MediaItem
 };
 
 // Kept in mind: a million-entry catalogue holds a million of these.
-static_assert(sizeof(MediaItem) == 144);
+static_assert(sizeof(MediaItem) == 136);
 
 size_t qHash(const MediaItem &item, size_t seed = 0);

@@ -7,7 +7,7 @@
 #include <optional>
 
 // The kind of a catalogue entry. The raw texts key the per-kind maps of a catalogue and begin item identifiers.
-enum class MediaKind { live, radio, movie, series };
+enum class MediaKind : quint8 { live, radio, movie, series };
 inline size_t qHash(MediaKind value, size_t seed = 0) noexcept
 {
     return qHash(int(value), seed);

@@ -647,7 +647,6 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
     unsigned seen = 0;
     MediaDetails details;
     MediaGroup group;
-    const auto keptText = [&context](od::value &v, QString &text) { return readKeptText(v, text, context); };
     const auto keptPackedText = [&context](od::value &v, PackedText &text) { return readKeptPackedText(v, text, context); };
     const auto keptAddress = [&context](od::value &v, AddressText &address) { return readKeptAddress(v, address, context); };
     for (auto result : object) {

@@ -21,6 +21,10 @@ private Q_SLOTS:
         QTest::newRow("beyond 32 bits") << std::optional<qint64>(4294967297LL);
         QTest::newRow("smallest") << std::optional<qint64>(std::numeric_limits<qint64>::min());
         QTest::newRow("largest") << std::optional<qint64>(std::numeric_limits<qint64>::max());
+        QTest::newRow("largest of 48 bits") << std::optional<qint64>((qint64(1) << 47) - 1);
+        QTest::newRow("just beyond 48 bits") << std::optional<qint64>(qint64(1) << 47);
+        QTest::newRow("smallest of 48 bits") << std::optional<qint64>(-(qint64(1) << 47));
+        QTest::newRow("just below 48 bits") << std::optional<qint64>(-(qint64(1) << 47) - 1);
     }
     void behavesAsAStdOptional()
     {
@@ -46,8 +50,19 @@ private Q_SLOTS:
             QCOMPARE(packed == OptionalWhole(other), value == other);
         }
 
+        // Copied, moved and swapped through assignment, each holds the number on its own.
+        std::optional<OptionalWhole> copy(packed);
+        OptionalWhole moved = std::move(*copy);
+        copy.reset();
+        QVERIFY(moved == value);
+        OptionalWhole movedAgain = OptionalWhole(qint64(1) << 60);
+        movedAgain = std::move(moved);
+        QVERIFY(movedAgain == value);
+
         OptionalWhole assigned = 9;
         assigned = value;
+        QVERIFY(assigned == packed);
+        assigned = packed;
         QVERIFY(assigned == packed);
         assigned = std::nullopt;
         QVERIFY(!assigned);
