@@ -246,7 +246,7 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     case ContainerExtensionRole:
         return optionalValue(item.group->containerExtension);
     case EpgChannelIDRole:
-        return optionalValue(item.epgChannelID);
+        return item.epgChannelID ? QVariant(item.epgChannelID->toString()) : QVariant();
     case NumberRole:
         return optionalValue(item.number);
     case RatingRole:

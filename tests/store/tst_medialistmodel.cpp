@@ -189,6 +189,7 @@ private Q_SLOTS:
         item.kind = MediaKind::movie;
         item.logo = AddressText::of(QUrl(QStringLiteral("http://img.example.com/7.png")));
         item.rating = 8.5;
+        item.epgChannelID = QStringLiteral("cine4k.es");
         model.setItems({ item });
         const QModelIndex index = model.index(0);
         const QHash<int, QByteArray> names = model.roleNames();
@@ -198,6 +199,7 @@ private Q_SLOTS:
         QCOMPARE(model.data(index, role("kind")).toString(), QStringLiteral("movie"));
         QCOMPARE(model.data(index, role("logo")).toUrl(), QUrl(QStringLiteral("http://img.example.com/7.png")));
         QCOMPARE(model.data(index, role("rating")).toDouble(), 8.5);
+        QCOMPARE(model.data(index, role("epgChannelID")), QVariant(QStringLiteral("cine4k.es")));
         QCOMPARE(model.data(index, role("qualityTag")).toString(), QStringLiteral("4K"));
         QVERIFY(!model.data(index, role("plot")).isValid());
     }
