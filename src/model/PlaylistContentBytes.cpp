@@ -647,6 +647,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
     unsigned seen = 0;
     MediaDetails details;
     MediaGroup group;
+    const auto keptText = [&context](od::value &v, QString &text) { return readKeptText(v, text, context); };
     const auto keptPackedText = [&context](od::value &v, PackedText &text) { return readKeptPackedText(v, text, context); };
     const auto keptAddress = [&context](od::value &v, AddressText &address) { return readKeptAddress(v, address, context); };
     for (auto result : object) {
@@ -695,16 +696,16 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readOptional(v, item.rating, readNumber);
             break;
         case 12:
-            ok = readOptional(v, details.plot, readText);
+            ok = readOptional(v, details.plot, keptText);
             break;
         case 13:
             ok = readSharedText(v, details.year, context);
             break;
         case 14:
-            ok = readOptional(v, details.cast, readText);
+            ok = readOptional(v, details.cast, keptText);
             break;
         case 15:
-            ok = readOptional(v, details.director, readText);
+            ok = readOptional(v, details.director, keptText);
             break;
         case 16:
             ok = readSharedText(v, details.genre, context);
@@ -716,7 +717,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readOptional(v, item.addedAt, readNumber);
             break;
         case 19:
-            ok = readOptional(v, details.backdrop, readAddress);
+            ok = readOptional(v, details.backdrop, keptAddress);
             break;
         default:
             continue;

@@ -284,7 +284,7 @@ std::optional<AddressText> looseURL(const LooseValue &value, TextArena *arena = 
     return parseAddress(trimmed);
 }
 
-std::optional<AddressText> looseFirstURL(const LooseValue &value)
+std::optional<AddressText> looseFirstURL(const LooseValue &value, TextArena *arena = nullptr)
 {
     if (value.kind == LooseValue::Kind::array && value.onlyStrings) {
         for (const std::string_view element : value.strings) {
@@ -292,11 +292,11 @@ std::optional<AddressText> looseFirstURL(const LooseValue &value)
             if (!trimmed.toLower().startsWith(QLatin1String("http")))
                 continue;
             if (auto url = parseAddress(trimmed))
-                return url;
+                return arena ? AddressText(arena->packed(url->encoded())) : *url;
         }
         return std::nullopt;
     }
-    auto url = looseURL(value);
+    auto url = looseURL(value, arena);
     if (url && url->scheme().startsWith(QLatin1String("http")))
         return url;
     return std::nullopt;
@@ -597,7 +597,7 @@ Status readVODStream(od::value value, RawVODStream &out, TextPool &interner, Tex
     out.containerExtension = looseSharedString(f[5], interner);
     out.number = looseInt(f[6]);
     out.rating = looseDouble(f[7]);
-    out.plot = looseString(f[8]);
+    out.plot = looseKeptString(f[8], arena);
     out.year = looseSharedString(f[10], interner);
     if (!out.year)
         out.year = looseSharedString(f[11], interner);
@@ -621,15 +621,15 @@ Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner, Text
     out.categoryID = looseSharedString(f[10], interner);
     out.number = looseInt(f[11]);
     out.rating = looseDouble(f[9]);
-    out.plot = looseString(f[5]);
+    out.plot = looseKeptString(f[5], arena);
     out.year = looseSharedString(f[12], interner);
     if (!out.year)
         out.year = looseSharedString(f[13], interner);
-    out.cast = looseString(f[6]);
-    out.director = looseString(f[7]);
+    out.cast = looseKeptString(f[6], arena);
+    out.director = looseKeptString(f[7], arena);
     out.genre = looseSharedString(f[8], interner);
     out.lastModified = looseDouble(f[1]);
-    out.backdrop = looseFirstURL(f[2]);
+    out.backdrop = looseFirstURL(f[2], &arena);
     return Status::ok;
 }
 
