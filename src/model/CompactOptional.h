@@ -58,10 +58,11 @@ public:
     {
     }
 
-    // From an optional of another type the value is made from (a text kept as UTF-8 from a QString).
+    // From an optional of another type the value is made from (a text kept as UTF-8 from a QString); as
+    // explicit as that making is, and never between numbers, where it could round.
     template <typename U>
-        requires(!std::same_as<U, T> && std::is_constructible_v<T, const U &>)
-    CompactOptional(const std::optional<U> &value)
+        requires(!std::same_as<U, T> && !std::is_arithmetic_v<T> && std::is_constructible_v<T, const U &>)
+    explicit(!std::is_convertible_v<const U &, T>) CompactOptional(const std::optional<U> &value)
         : m_value(value ? Traits::present(T(*value)) : T(Traits::none()))
     {
     }

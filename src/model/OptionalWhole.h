@@ -112,7 +112,9 @@ private:
             m_form = Form::inside;
         } else {
             const quintptr address = quintptr(new qint64(value));
-            Q_ASSERT(address >> 48 == 0);
+            // A heap beyond 48 bits of address (never so on the systems this runs on) cannot be held here.
+            if (address >> 48 != 0)
+                qFatal("OptionalWhole: a number kept at an address beyond 48 bits");
             setBits(quint64(address));
             m_form = Form::apart;
         }

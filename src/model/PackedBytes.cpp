@@ -46,7 +46,10 @@ void PackedBytes::take(QByteArray &bytes)
             bytes = QByteArray(bytes.constData(), size);
         }
     }
-    Q_ASSERT(pointer.d_ptr() && at() < (quintptr(1) << 16) && (quintptr(pointer.d_ptr()) & ~headerMask) == 0);
+    // A heap beyond 48 bits of address (never so on the systems this runs on) cannot be held here.
+    if ((quintptr(pointer.d_ptr()) & ~headerMask) != 0)
+        qFatal("PackedBytes: a block at an address beyond 48 bits");
+    Q_ASSERT(pointer.d_ptr() && at() < (quintptr(1) << 16));
     m_bits = quintptr(pointer.d_ptr()) | (at() << offsetShift) | (holdsZero ? sizedFlag : 0);
     // The text's reference to its block moves to these bits.
     pointer.d = nullptr;

@@ -41,7 +41,11 @@ public:
         std::swap(m_bits, other.m_bits);
         return *this;
     }
-    ~PackedBytes() { release(); }
+    ~PackedBytes()
+    {
+        if (m_bits > emptyBits)
+            release();
+    }
 
     bool isNull() const noexcept { return m_bits == nullBits; }
     bool isEmpty() const noexcept { return view().isEmpty(); }

@@ -27,7 +27,11 @@ PackedText::PackedText(const QString &text)
         return;
     // UTF-8 that QString::fromUtf8 would read otherwise (it drops a leading byte-order mark) is not kept.
     if (!holdsLoneSurrogate(text) && !text.startsWith(QChar::ByteOrderMark)) {
-        m_bytes = PackedBytes(text.toUtf8());
+        QByteArray utf8 = text.toUtf8();
+        // The conversion leaves room for three bytes a character; the text keeps only what it takes.
+        if (utf8.capacity() > utf8.size())
+            utf8 = QByteArray(utf8.constData(), utf8.size());
+        m_bytes = PackedBytes(std::move(utf8));
         return;
     }
     QByteArray units(1 + text.size() * qsizetype(sizeof(char16_t)), Qt::Uninitialized);
@@ -44,6 +48,16 @@ bool PackedText::readsAsItStands(QByteArrayView utf8) noexcept
         return false;
     const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
     while (u < end) {
+        // Eight ASCII bytes at a time: guide keys are ASCII nearly always.
+        while (end - u >= 8) {
+            quint64 eight;
+            std::memcpy(&eight, u, sizeof eight);
+            if (eight & 0x8080808080808080ULL)
+                break;
+            u += 8;
+        }
+        if (u == end)
+            break;
         const uchar c = *u;
         if (c < 0x80) {
             ++u;
@@ -76,6 +90,7 @@ bool PackedText::readsAsItStands(QByteArrayView utf8) noexcept
 
 PackedText PackedText::fromValidUtf8(QByteArray utf8)
 {
+    Q_ASSERT(readsAsItStands(utf8));
     PackedText text;
     text.m_bytes = PackedBytes(std::move(utf8));
     return text;
@@ -95,7 +110,7 @@ QString PackedText::toString() const
     return bytes.isEmpty() ? QString(QLatin1StringView("")) : QString::fromUtf8(bytes);
 }
 
-bool operator==(const PackedText &a, const QString &b) noexcept
+bool operator==(const PackedText &a, const QString &b)
 {
     return a.toString() == b;
 }

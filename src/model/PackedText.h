@@ -30,7 +30,7 @@ public:
     operator QString() const { return toString(); }
 
     friend bool operator==(const PackedText &a, const PackedText &b) noexcept { return a.m_bytes == b.m_bytes; }
-    friend bool operator==(const PackedText &a, const QString &b) noexcept;
+    friend bool operator==(const PackedText &a, const QString &b);
     friend size_t qHash(const PackedText &text, size_t seed = 0) { return qHash(text.m_bytes, seed); }
 
 private:

@@ -11,6 +11,8 @@ namespace {
 
 template <typename Optional> QVariant optionalValue(const Optional &value)
 {
+    // A text kept as UTF-8 would become a QVariant QML cannot read.
+    static_assert(!std::is_same_v<typename Optional::value_type, PackedText>);
     return value ? QVariant::fromValue(*value) : QVariant();
 }
 

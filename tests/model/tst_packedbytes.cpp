@@ -104,6 +104,21 @@ private Q_SLOTS:
         QCOMPARE(copy.view(), QByteArrayView("http://a.example/1.ts"));
     }
 
+    void bytesWithoutAZeroAfterThemAreCopied()
+    {
+        std::optional<PackedBytes> packed;
+        {
+            QByteArray whole("abcdef");
+            QByteArray::DataPointer pointer = whole.data_ptr();
+            pointer.d_ptr()->ref();
+            QByteArray front(QByteArray::DataPointer(pointer.d_ptr(), pointer.data(), 3));
+            QCOMPARE(front.constData()[3], 'd');
+            packed.emplace(front);
+        }
+        QCOMPARE(packed->view(), QByteArrayView("abc"));
+        QCOMPARE(packed->constData()[3], '\0');
+    }
+
     void bytesFarIntoTheirBlockAreCopied()
     {
         QByteArray bytes(70000, 'a');

@@ -66,6 +66,24 @@ private Q_SLOTS:
         QVERIFY(result.warnings.isEmpty());
     }
 
+    void keepsAGuideKeyAsWritten_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("ascii") << u"uno.es"_s;
+        QTest::newRow("accented") << u"televisión.es"_s;
+        QTest::newRow("byte-order mark first") << QString(QChar(0xFEFF)) + u"uno.es"_s;
+        QTest::newRow("empty") << u""_s;
+    }
+    void keepsAGuideKeyAsWritten()
+    {
+        QFETCH(QString, key);
+        const QString list = u"#EXTM3U\n#EXTINF:-1 tvg-id=\""_s + key + u"\",Uno\nhttp://example.com/1.ts\n"_s;
+        const PlaylistParseResult result = M3UParser::parse(list);
+        QCOMPARE(result.items.size(), 1);
+        QVERIFY(result.items.first().epgChannelID.has_value());
+        QCOMPARE(result.items.first().epgChannelID->toString(), key);
+    }
+
     void readsTheAttributesAndTitleOfAnEntry()
     {
         const PlaylistParseResult result = M3UParser::parse(

@@ -448,7 +448,8 @@ private Q_SLOTS:
                     TestResponse::json(
                         "[{\"stream_id\":\"\",\"name\":\"Sin "
                         "id\"},{\"stream_id\":5,\"name\":\"B\",\"num\":\"2\",\"epg_channel_id\":\"b.tv\","
-                        "\"category_id\":\"1\",\"stream_icon\":\"http://x.example/b.png\"},{\"stream_id\":\"4\",\"name\":\"A\"}]") },
+                        "\"category_id\":\"1\",\"stream_icon\":\"http://x.example/b.png\"},{\"stream_id\":\"4\",\"name\":\"A\","
+                        "\"epg_channel_id\":42}]") },
                 { QStringLiteral("get_vod_streams"),
                     TestResponse::json("[{\"stream_id\":456,\"name\":\"Matrix\",\"added\":\"1609459200\",\"rating\":8.5,"
                                        "\"container_extension\":\"mkv\",\"year\":1999,\"genre\":\"Action\",\"plot\":\"P\"}]") },
@@ -473,6 +474,8 @@ private Q_SLOTS:
         channel.number = 2;
         QCOMPARE(live.value().at(0), channel);
         QCOMPARE(live.value().at(1).id, QStringLiteral("live-4"));
+        // A guide key sent as a number is read as its text.
+        QCOMPARE(live.value().at(1).epgChannelID, QStringLiteral("42"));
 
         const auto movies = run(client.movies());
         QVERIFY(movies.hasValue());
