@@ -1,5 +1,7 @@
 #include "model/PackedText.h"
 
+#include "model/Utf8Bytes.h"
+
 #include <cstring>
 
 namespace {
@@ -42,50 +44,7 @@ PackedText::PackedText(const QString &text)
 
 bool PackedText::readsAsItStands(QByteArrayView utf8) noexcept
 {
-    const auto *u = reinterpret_cast<const uchar *>(utf8.data());
-    const uchar *const end = u + utf8.size();
-    if (utf8.size() >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
-        return false;
-    const auto continues = [](uchar c) { return (c & 0xC0) == 0x80; };
-    while (u < end) {
-        // Eight ASCII bytes at a time: guide keys are ASCII nearly always.
-        while (end - u >= 8) {
-            quint64 eight;
-            std::memcpy(&eight, u, sizeof eight);
-            if (eight & 0x8080808080808080ULL)
-                break;
-            u += 8;
-        }
-        if (u == end)
-            break;
-        const uchar c = *u;
-        if (c < 0x80) {
-            ++u;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (end - u < 2 || !continues(u[1]))
-                return false;
-            u += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (end - u < 3 || !continues(u[1]) || !continues(u[2]))
-                return false;
-            const unsigned unit = (unsigned(c & 0x0F) << 12) | (unsigned(u[1] & 0x3F) << 6) | (u[2] & 0x3F);
-            // Overlong forms and surrogates are not text.
-            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
-                return false;
-            u += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (end - u < 4 || !continues(u[1]) || !continues(u[2]) || !continues(u[3]))
-                return false;
-            const unsigned point
-                = (unsigned(c & 0x07) << 18) | (unsigned(u[1] & 0x3F) << 12) | (unsigned(u[2] & 0x3F) << 6) | (u[3] & 0x3F);
-            if (point < 0x10000 || point > 0x10FFFF)
-                return false;
-            u += 4;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    return !utf8.startsWith("\xEF\xBB\xBF") && Utf8Bytes::isValid(utf8);
 }
 
 PackedText PackedText::fromValidUtf8(QByteArray utf8)

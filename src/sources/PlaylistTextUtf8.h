@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Utf8Bytes.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -12,9 +14,7 @@
 // UTF-16 tools compare them.
 namespace PlaylistTextUtf8 {
 
-// Whether the bytes are UTF-8 as a strict decoder reads it: no stray or missing continuation
-// bytes, no overlong forms, no surrogates, nothing beyond U+10FFFF, no sequence cut at the end.
-bool isValid(QByteArrayView bytes);
+using Utf8Bytes::isValid;
 
 // The code point whose (valid) UTF-8 sequence starts at `p`, and how many bytes it takes.
 char32_t decodeAt(const char *p, const char *end, int *length);
@@ -39,8 +39,7 @@ inline std::string_view trimmed(std::string_view text)
 // Without a leading UTF-8 byte-order mark.
 std::string_view withoutByteOrderMark(std::string_view text);
 
-// The first byte at or after `p` that is not ASCII, or `end`.
-const char *asciiEnd(const char *p, const char *end);
+using Utf8Bytes::asciiEnd;
 
 // The end of the line that starts at `p`: the next line feed or carriage return, or `end`.
 const char *lineEnd(const char *p, const char *end);
