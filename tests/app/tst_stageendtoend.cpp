@@ -220,6 +220,18 @@ class StageEndToEndTest : public QObject
 
     int frames() const { return m_frames; }
 
+    // What a failed wait on the playback says about it.
+    QString playbackState() const
+    {
+        return QStringLiteral("state %1, playing %2 (engine %3), buffering %4, at %5 of %6 s")
+            .arg(int(m_controller->state()))
+            .arg(m_controller->isPlaying())
+            .arg(m_controller->player()->isPlaying())
+            .arg(m_controller->isBuffering())
+            .arg(m_controller->position())
+            .arg(m_controller->duration());
+    }
+
     void shoot(const QString &name)
     {
         if (!Screenshots::enabled())
@@ -370,8 +382,10 @@ private Q_SLOTS:
     {
         play(media.audioOnly());
         auto *radio = m_window->property("radio").value<QQuickItem *>();
-        QTRY_VERIFY_WITH_TIMEOUT(radio->isVisible(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_controller->isPlaying(), 5000);
+        // Both at once: the stage shows while the sound plays, however late the machine gets there.
+        QTRY_VERIFY2_WITH_TIMEOUT(radio->isVisible() && m_controller->isPlaying(), qPrintable(playbackState()), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_controller->isPlaying(), qPrintable(QStringLiteral("DIAG state %1 pos %2 dur %3 buffering %4 backendPlaying %5")
+            .arg(int(m_controller->state())).arg(m_controller->position()).arg(m_controller->duration()).arg(m_controller->isBuffering()).arg(m_controller->player()->isPlaying())), 5000);
         QObject *clock = radio->property("equalizerClock").value<QObject *>();
         const double t0 = clock->property("t").toDouble();
         QTRY_VERIFY_WITH_TIMEOUT(clock->property("t").toDouble() > t0 + 0.3, 3000);
