@@ -11,7 +11,7 @@ std::optional<QString> MediaItem::qualityTag() const
     // Tested in this order, so that "fhd" wins over "hd" and "1080p" over a later "hd".
     static const QLatin1String tokens[]
         = { "2160p"_L1, "4k"_L1, "uhd"_L1, "1080p"_L1, "fhd"_L1, "720p"_L1, "hd"_L1, "576p"_L1, "480p"_L1, "sd"_L1 };
-    const QString lowered = name.toLower();
+    const QString lowered = name.toString().toLower();
     for (QLatin1String token : tokens) {
         if (lowered.contains(token))
             return QString(token).toUpper();
@@ -21,7 +21,7 @@ std::optional<QString> MediaItem::qualityTag() const
 
 QJsonObject MediaItem::toJson() const
 {
-    QJsonObject object { { "id"_L1, id }, { "streamID"_L1, streamID }, { "name"_L1, name }, { "kind"_L1, mediaKindRaw(kind) } };
+    QJsonObject object { { "id"_L1, id }, { "streamID"_L1, streamID }, { "name"_L1, name.toString() }, { "kind"_L1, mediaKindRaw(kind) } };
     putAddress(object, "logo"_L1, logo);
     putText(object, "categoryID"_L1, group->categoryID);
     putText(object, "groupTitle"_L1, group->groupTitle);

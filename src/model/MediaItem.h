@@ -6,6 +6,7 @@
 #include "model/MediaGroup.h"
 #include "model/MediaKind.h"
 #include "model/OptionalWhole.h"
+#include "model/PackedText.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -24,7 +25,8 @@ struct MediaItem
 {
     QString id;
     QString streamID;
-    QString name;
+    // Kept as UTF-8: a list's names are mostly ASCII, and a million of them are held at once.
+    PackedText name;
     MediaKind kind = MediaKind::live;
     // In the seven bytes after the kind.
     OptionalWhole number;
@@ -53,6 +55,6 @@ struct MediaItem
 };
 
 // Kept in mind: a million-entry catalogue holds a million of these.
-static_assert(sizeof(MediaItem) == 136);
+static_assert(sizeof(MediaItem) == 120);
 
 size_t qHash(const MediaItem &item, size_t seed = 0);

@@ -26,6 +26,8 @@ public:
 
     bool isNull() const noexcept { return m_bytes.isNull(); }
     bool isEmpty() const noexcept { return m_bytes.isEmpty(); }
+    // The bytes kept: never fewer than the text's UTF-16 units, so room enough to reserve for it.
+    qsizetype keptSize() const noexcept { return m_bytes.size(); }
     QString toString() const;
     operator QString() const { return toString(); }
 

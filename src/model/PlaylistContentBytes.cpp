@@ -256,7 +256,7 @@ void write(Writer &writer, const MediaItem &item)
     writer.latin1(mediaKindRaw(item.kind).toLatin1());
     writeAddress(writer, "logo", item.logo);
     writer.key("name");
-    writer.string(item.name);
+    writer.string(item.name.toString());
     if (item.number) {
         writer.key("number");
         writer.whole(*item.number);
@@ -666,7 +666,7 @@ bool read(od::value &value, MediaItem &item, ReadContext &context)
             ok = readStreamID(v, item.id, item.streamID, context);
             break;
         case 2:
-            ok = readKeptText(v, item.name, context);
+            ok = readKeptPackedText(v, item.name, context);
             break;
         case 3:
             ok = readKind(v, item.kind);

@@ -91,7 +91,7 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
             const QStringView description = trimmed(line.sliced(12));
             if (pending >= 0 && !description.isEmpty()) {
                 MediaItem &item = result.items[pending];
-                if (item.name.startsWith(QLatin1StringView("Canal ")))
+                if (item.name.toString().startsWith(QLatin1StringView("Canal ")))
                     item.name = description.toString();
             }
             pending = -1;

@@ -268,15 +268,7 @@ void readExtinf(std::string_view line, Pending &pending)
 // "Sin categoría" in the list's own encoding, for entries without a group.
 constexpr std::string_view noCategoryUtf8("Sin categor\xC3\xAD" "a");
 
-// A text of the list as `PlaylistTextUtf8::toQString` reads it, kept in the list's arena.
-QString keptText(TextArena &texts, std::string_view text)
-{
-    if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
-        return texts.packed(PlaylistTextUtf8::toQString(text));
-    return texts.utf8(text);
-}
-
-// The same kept as UTF-8.
+// A text of the list as `PlaylistTextUtf8::toQString` reads it, kept as UTF-8 in the list's arena.
 PackedText keptPackedText(TextArena &texts, std::string_view text)
 {
     if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
@@ -323,6 +315,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
     qsizetype rejected = 0;
     PlaylistEntries::AddressPath path;
     path.bytesWillDo = true;
+    QString nameText;
     // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
     // that stays unused are never touched. A list of bare addresses grows as it goes.
     if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
@@ -356,13 +349,17 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
             return;
         }
         const qsizetype number = maker.next();
-        QString name;
-        if (!pending.title.empty())
-            name = keptText(maker.texts, pending.title);
-        else if (pending.tvgName.present)
-            name = keptText(maker.texts, pending.tvgName.value);
-        else
-            name = QStringLiteral("Canal ") + QString::number(number);
+        // The name is kept as UTF-8; the kind rules read it as text.
+        PackedText name;
+        nameText.resize(0);
+        if (!pending.title.empty() || pending.tvgName.present) {
+            const std::string_view title = !pending.title.empty() ? pending.title : pending.tvgName.value;
+            name = keptPackedText(maker.texts, title);
+            PlaylistTextUtf8::appendUtf16(nameText, title);
+        } else {
+            nameText.append(QLatin1StringView("Canal ")).append(QString::number(number));
+            name = PackedText(nameText);
+        }
 
         // The kind rules read the group untrimmed; trimming only takes away blanks, which no rule
         // looks at, so the shared trimmed title reads the same.
@@ -373,7 +370,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         const PlaylistParser::PathFacts pathFacts = path.bytewise
             ? PlaylistParser::pathFacts(QLatin1StringView(path.verbatim->data(), qsizetype(path.verbatim->size())))
             : PlaylistParser::pathFacts(QStringView(path.text));
-        const MediaKind kind = PlaylistParser::classifyPath(pathFacts, groupWords, name);
+        const MediaKind kind = PlaylistParser::classifyPath(pathFacts, groupWords, nameText);
 
         MediaItem &item = result.items.emplace_back();
         maker.fill(item, kind, std::move(name), std::move(*address), path, group);

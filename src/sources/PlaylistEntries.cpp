@@ -650,7 +650,7 @@ MediaItem Maker::item(MediaKind kind, const QString &name, const Address &addres
     return item;
 }
 
-void Maker::fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group)
+void Maker::fill(MediaItem &item, MediaKind kind, PackedText name, AddressText address, const AddressPath &path, const GroupTexts &group)
 {
     // "live-12": the kind's word, a dash and the counter, whose digits are the stream identifier.
     char text[32];

@@ -134,7 +134,7 @@ public:
     // An entry numbered by the current counter, with its kind, name, address, extension and group.
     MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);
     // The same, written into an entry that stands where it will stay.
-    void fill(MediaItem &item, MediaKind kind, QString name, AddressText address, const AddressPath &path, const GroupTexts &group);
+    void fill(MediaItem &item, MediaKind kind, PackedText name, AddressText address, const AddressPath &path, const GroupTexts &group);
 
 private:
     // The group's block for entries with this extension (none when null), made on first use.

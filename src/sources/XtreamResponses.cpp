@@ -3,6 +3,8 @@
 #include "foundation/Localized.h"
 #include "model/TextArena.h"
 #include "model/TextPool.h"
+#include "model/Utf8Bytes.h"
+#include "sources/PlaylistTextUtf8.h"
 
 #include <QDate>
 #include <QTime>
@@ -319,6 +321,20 @@ QString trimmedOr(std::optional<QString> text, const char *fallback)
     return text ? std::move(*text).trimmed() : L(fallback).trimmed();
 }
 
+// trimmedOr for a name, kept as UTF-8 in the answer's shared blocks: well-formed UTF-8 is trimmed as
+// bytes, as QString::trimmed trims its characters.
+PackedText trimmedNameOr(const LooseValue &value, TextArena &arena, const char *fallback)
+{
+    if (value.kind == LooseValue::Kind::string && Utf8Bytes::isValid(value.text)) {
+        const std::string_view trimmed = PlaylistTextUtf8::trimmed(value.text);
+        // A mark that trimming brings to the front is a character of the name, which a read of the
+        // bytes alone would drop.
+        if (trimmed.substr(0, 3) != std::string_view("\xEF\xBB\xBF"))
+            return arena.packedUtf8(trimmed);
+    }
+    return PackedText(trimmedOr(looseString(value), fallback));
+}
+
 // Seconds since 1970 as an instant; nothing for 0, negative values and values no date holds.
 std::optional<QDateTime> instantFromSeconds(std::optional<double> seconds)
 {
@@ -573,7 +589,7 @@ Status readLiveStream(od::value value, RawLiveStream &out, TextPool &interner, T
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseKeptString(f[1], arena), "Canal");
+    out.name = trimmedNameOr(f[1], arena, "Canal");
     out.icon = looseURL(f[2], &arena);
     out.categoryID = looseSharedString(f[3], interner);
     out.epgChannelID = looseKeptPackedText(f[4], arena);
@@ -591,7 +607,7 @@ Status readVODStream(od::value value, RawVODStream &out, TextPool &interner, Tex
     if (status != Status::ok)
         return status;
     out.streamID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseKeptString(f[1], arena), "Película");
+    out.name = trimmedNameOr(f[1], arena, "Película");
     out.icon = looseURL(f[3], &arena);
     out.categoryID = looseSharedString(f[4], interner);
     out.containerExtension = looseSharedString(f[5], interner);
@@ -616,7 +632,7 @@ Status readSeriesEntry(od::value value, RawSeries &out, TextPool &interner, Text
     if (status != Status::ok)
         return status;
     out.seriesID = looseString(f[0]).value_or(QString());
-    out.name = trimmedOr(looseKeptString(f[3], arena), "Serie");
+    out.name = trimmedNameOr(f[3], arena, "Serie");
     out.cover = looseURL(f[4], &arena);
     out.categoryID = looseSharedString(f[10], interner);
     out.number = looseInt(f[11]);

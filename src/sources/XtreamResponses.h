@@ -55,7 +55,7 @@ struct RawCategory
 struct RawLiveStream
 {
     QString streamID;
-    QString name;
+    PackedText name;
     std::optional<AddressText> icon;
     std::optional<QString> categoryID;
     OptionalPackedText epgChannelID;
@@ -67,7 +67,7 @@ struct RawLiveStream
 struct RawVODStream
 {
     QString streamID;
-    QString name;
+    PackedText name;
     std::optional<AddressText> icon;
     std::optional<QString> categoryID;
     std::optional<QString> containerExtension;
@@ -85,7 +85,7 @@ struct RawVODStream
 struct RawSeries
 {
     QString seriesID;
-    QString name;
+    PackedText name;
     std::optional<AddressText> cover;
     std::optional<QString> categoryID;
     std::optional<qint64> number;

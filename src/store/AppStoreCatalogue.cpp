@@ -414,10 +414,10 @@ FoldedIndex AppStore::makeFolded(const PlaylistContent &content)
         const auto items = content.itemsByKind.constFind(key);
         if (items == content.itemsByKind.cend() || items->isEmpty())
             continue;
-        // Folding keeps most names to one byte per character: their UTF-16 length is the room.
+        // Folding keeps most names to one byte per character: their kept UTF-8 is room enough.
         qsizetype units = 0;
         for (const MediaItem &item : *items)
-            units += item.name.size() + 1;
+            units += item.name.keptSize() + 1;
         FoldedNames names;
         names.reserve(items->size(), units);
         for (const MediaItem &item : *items)

@@ -160,7 +160,7 @@ std::optional<AppStore::PendingEpisode> AppStore::pendingEpisode(const MediaItem
     std::stable_sort(
         entries.begin(), entries.end(), [](const RecentEntry *a, const RecentEntry *b) { return a->watchedAt > b->watchedAt; });
 
-    const QString seriesName = series.name.toLower();
+    const QString seriesName = series.name.toString().toLower();
     for (const RecentEntry *entry : std::as_const(entries)) {
         if (entry->seriesItemID == series.id && entry->seasonNumber && entry->episodeNumber)
             return PendingEpisode { *entry->seasonNumber, *entry->episodeNumber };
@@ -265,7 +265,7 @@ void AppStore::forgetFromHistory(const MediaItem &item)
 {
     if (!m_selectedPlaylistID)
         return;
-    const QString name = item.name.toLower();
+    const QString name = item.name.toString().toLower();
     const qsizetype lengthBefore = m_recents.size();
     m_recents.removeIf([&](const RecentEntry &entry) {
         if (entry.playlistID != *m_selectedPlaylistID)

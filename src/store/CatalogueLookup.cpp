@@ -116,9 +116,9 @@ std::shared_ptr<const CatalogueLookup> CatalogueLookup::build(const PlaylistCont
     lookup->m_seriesByName.reserve(series.size(), total);
     position = lookup->m_kindStarts.at(seriesKind);
     for (const MediaItem &item : series) {
-        const QString &name = item.name;
+        const QString name = item.name;
         lookup->m_seriesByName.place(lowerCasedHash(name, seed), position,
-            [&lookup, &name](quint32 held) { return lookup->at(held).name.toLower() == name.toLower(); });
+            [&lookup, &name](quint32 held) { return lookup->at(held).name.toString().toLower() == name.toLower(); });
         ++position;
     }
     return lookup;
@@ -142,7 +142,7 @@ const MediaItem *CatalogueLookup::item(const QString &id) const
 const MediaItem *CatalogueLookup::seriesNamed(const QString &lowerName) const
 {
     const qint64 position = m_seriesByName.find(
-        qHash(QStringView(lowerName), m_seed), [this, &lowerName](quint32 held) { return at(held).name.toLower() == lowerName; });
+        qHash(QStringView(lowerName), m_seed), [this, &lowerName](quint32 held) { return at(held).name.toString().toLower() == lowerName; });
     return position < 0 ? nullptr : &at(quint32(position));
 }
 

@@ -230,7 +230,7 @@ QVariant MediaListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:
-        return item.name;
+        return item.name.toString();
     case IdRole:
         return item.id;
     case StreamIDRole:

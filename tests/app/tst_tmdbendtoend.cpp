@@ -152,7 +152,7 @@ private Q_SLOTS:
         QQuickItem *badge = findType(card, "YearBadge");
         QVERIFY(badge);
         QVERIFY(badge->isVisible());
-        QVERIFY(m_store->visibleItems().constFirst().name.endsWith(QStringLiteral("(") + badge->property("year").toString() + QStringLiteral(")")));
+        QVERIFY(m_store->visibleItems().constFirst().name.toString().endsWith(QStringLiteral("(") + badge->property("year").toString() + QStringLiteral(")")));
 
         QFuture<TMDBService::KeyOutcome> outcome = TMDBService::shared().setKey(QLatin1String(FakeTMDB::validKey));
         QTRY_VERIFY_WITH_TIMEOUT(outcome.isFinished(), 10000);

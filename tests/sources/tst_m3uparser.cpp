@@ -82,6 +82,15 @@ private Q_SLOTS:
         QCOMPARE(result.items.size(), 1);
         QVERIFY(result.items.first().epgChannelID.has_value());
         QCOMPARE(result.items.first().epgChannelID->toString(), key);
+
+        // The same text as a name, from the title and from tvg-name.
+        if (key.isEmpty())
+            return;
+        for (const QString &entry : { u"#EXTINF:-1,"_s + key, u"#EXTINF:-1 tvg-name=\""_s + key + u"\","_s }) {
+            const PlaylistParseResult named = M3UParser::parse(u"#EXTM3U\n"_s + entry + u"\nhttp://example.com/1.ts\n"_s);
+            QCOMPARE(named.items.size(), 1);
+            QCOMPARE(named.items.first().name.toString(), key);
+        }
     }
 
     void readsTheAttributesAndTitleOfAnEntry()

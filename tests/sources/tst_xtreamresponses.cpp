@@ -264,6 +264,31 @@ private Q_SLOTS:
         QCOMPARE(read.at(1), (RawCategory { "8", "News" }));
     }
 
+    // Names are trimmed as QString::trimmed trims them, whatever blanks, marks or broken bytes they hold.
+    void trimsNamesAsTextDoes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("ascii blanks") << QByteArray("   Canal 1 HD  ");
+        QTest::newRow("no-break and ideographic spaces") << QByteArray("\xC2\xA0Canal\xE3\x80\x80");
+        QTest::newRow("em space inside and after") << QByteArray("La\xE2\x80\x83" "1\xE2\x80\x83");
+        QTest::newRow("mark after a blank") << QByteArray(" \xEF\xBB\xBFCanal");
+        QTest::newRow("leading mark") << QByteArray("\xEF\xBB\xBF Canal ");
+        QTest::newRow("blanks only") << QByteArray(" \xC2\xA0 ");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("broken byte at the end") << QByteArray(" Espa\xF1");
+        QTest::newRow("astral") << QByteArray("\xF0\x9F\x8E\xAC Cine ");
+    }
+
+    void trimsNamesAsTextDoes()
+    {
+        QFETCH(QByteArray, name);
+        const QString expected = QString::fromUtf8(name).trimmed();
+        const QByteArray quoted = "\"name\":\"" + name + "\"";
+        QCOMPARE(liveStream("\"stream_id\":1," + quoted)->name.toString(), expected);
+        QCOMPARE(vodStream("\"stream_id\":1," + quoted)->name.toString(), expected);
+        QCOMPARE(seriesEntry("\"series_id\":1," + quoted)->name.toString(), expected);
+    }
+
     void defaultNamesFollowTheLanguage()
     {
         Localized::setCurrent(AppLanguage::english);

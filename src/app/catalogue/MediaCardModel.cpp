@@ -86,7 +86,7 @@ void MediaCardModel::setItemValue(const QVariant &value)
 
 QString MediaCardModel::name() const
 {
-    return m_item ? m_item->name : QString();
+    return m_item ? m_item->name.toString() : QString();
 }
 
 bool MediaCardModel::tall() const

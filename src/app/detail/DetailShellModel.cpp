@@ -45,7 +45,7 @@ QString DetailShellModel::itemID() const
 
 QString DetailShellModel::name() const
 {
-    return hasItem() ? m_store->openedItem()->name : QString();
+    return hasItem() ? m_store->openedItem()->name.toString() : QString();
 }
 
 bool DetailShellModel::hasItem() const

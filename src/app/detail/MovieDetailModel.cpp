@@ -13,7 +13,7 @@
 MediaItem MovieDetailModel::ficha(const std::optional<MediaItem> &details, const MediaItem &item)
 {
     MediaItem copy = details.value_or(item);
-    if (copy.name.trimmed().isEmpty())
+    if (copy.name.toString().trimmed().isEmpty())
         copy.name = item.name;
     if (!copy.logo)
         copy.logo = item.logo;

@@ -111,7 +111,7 @@ public:
     bool showsHeader() const;
     bool showsSidePanel() const;
     QUrl panelArtwork() const;
-    QString panelTitle() const { return m_item ? m_item->name : QString(); }
+    QString panelTitle() const { return m_item ? m_item->name.toString() : QString(); }
     bool panelDownload() const { return m_item && m_item->kind == MediaKind::movie; }
     QVariantList panelFacts() const;
     QString panelPlot() const;

@@ -76,7 +76,7 @@ public:
     QString itemID() const { return m_itemID; }
     void setItemID(const QString &itemID);
     const std::optional<MediaItem> &item() const { return m_item; }
-    QString seriesName() const { return m_item ? m_item->name : QString(); }
+    QString seriesName() const { return m_item ? m_item->name.toString() : QString(); }
 
     // The page came on screen: it tells the store it has an overview and which mode it shows,
     // and loads the seasons.

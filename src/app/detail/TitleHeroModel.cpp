@@ -241,7 +241,7 @@ TitleHeroModel::Facts TitleHeroModel::currentFacts() const
 
 QString TitleHeroModel::name() const
 {
-    return m_item ? m_item->name : QString();
+    return m_item ? m_item->name.toString() : QString();
 }
 
 QUrl TitleHeroModel::posterAddress() const

@@ -211,7 +211,7 @@ HeroPresenter::Facts HeroPresenter::currentFacts() const
 
 QString HeroPresenter::name() const
 {
-    return m_destacado ? m_destacado->ficha.name : QString();
+    return m_destacado ? m_destacado->ficha.name.toString() : QString();
 }
 
 QString HeroPresenter::kicker() const

@@ -24,7 +24,7 @@ void HomeCardItem::setItemValue(const QVariant &value)
 
 QString HomeCardItem::name() const
 {
-    return m_item ? m_item->name : QString();
+    return m_item ? m_item->name.toString() : QString();
 }
 
 QUrl HomeCardItem::logo() const

@@ -50,7 +50,7 @@ QVariant SearchHitList::data(const QModelIndex &index, int role) const
         return row.item.id;
     case Qt::DisplayRole:
     case NameRole:
-        return row.item.name;
+        return row.item.name.toString();
     case KindLabelRole:
         return row.kindLabel;
     case IsSeriesRole:

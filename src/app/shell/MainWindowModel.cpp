@@ -95,7 +95,7 @@ QString MainWindowModel::screen() const
 
 QString MainWindowModel::openedTitle() const
 {
-    return m_store && m_store->openedItem() ? m_store->openedItem()->name : QString();
+    return m_store && m_store->openedItem() ? m_store->openedItem()->name.toString() : QString();
 }
 
 int MainWindowModel::contentTopMargin() const
