@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringView>
 
-// A text kept as UTF-8 in eight bytes (PackedBytes.h), for a text that every entry of a catalogue may
-// hold but that is seldom read, such as a channel's guide key: the same key held as a QString takes
-// twenty-four bytes and two bytes a character. It reads back as exactly the QString it was made from,
-// null and empty included.
+// A text kept as UTF-8 in eight bytes (PackedBytes.h), for a text that every entry of a catalogue
+// holds, such as its name or a channel's guide key: the same text held as a QString takes twenty-four
+// bytes and two bytes a character. Each read makes a QString, so code that reads one many times reads it
+// once into a QString. It reads back as exactly the QString it was made from, null and empty included.
 class PackedText
 {
 public:
