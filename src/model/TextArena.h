@@ -56,6 +56,13 @@ public:
         return PackedText::fromValidUtf8(view.isEmpty() ? QByteArray("") : bytes(view));
     }
 
+    // The same for text already known to be valid UTF-8 without a leading byte-order mark.
+    PackedText packedValidUtf8(std::string_view utf8)
+    {
+        const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
+        return PackedText::fromValidUtf8(view.isEmpty() ? QByteArray("") : bytes(view));
+    }
+
     // Text known to be ASCII throughout (identifiers the program writes itself).
     QString ascii(std::string_view ascii)
     {

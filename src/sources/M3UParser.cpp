@@ -9,6 +9,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace PlaylistText;
 
 namespace {
@@ -45,13 +49,25 @@ qsizetype lastKeySeparator(std::string_view line, qsizetype begin, qsizetype end
     return -1;
 }
 
-// Searches through the C library, whose loops look at many characters at a time.
+// Sixteen bytes at a time, in line: what is searched for is most often a few bytes away, where a call
+// into the C library costs more than the search.
 qsizetype indexOf(std::string_view line, char c, qsizetype from)
 {
-    if (from >= qsizetype(line.size()))
-        return -1;
-    const void *at = std::memchr(line.data() + from, c, line.size() - size_t(from));
-    return at ? static_cast<const char *>(at) - line.data() : -1;
+    const qsizetype size = qsizetype(line.size());
+    const char *const data = line.data();
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; size - from >= 16; from += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        if (const int found = _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))
+            return from + __builtin_ctz(unsigned(found));
+    }
+#endif
+    for (; from < size; ++from) {
+        if (data[from] == c)
+            return from;
+    }
+    return -1;
 }
 
 qsizetype lastIndexOf(std::string_view line, char c)
@@ -268,12 +284,13 @@ void readExtinf(std::string_view line, Pending &pending)
 // "Sin categoría" in the list's own encoding, for entries without a group.
 constexpr std::string_view noCategoryUtf8("Sin categor\xC3\xAD" "a");
 
-// A text of the list as `PlaylistTextUtf8::toQString` reads it, kept as UTF-8 in the list's arena.
+// A text of the list (valid UTF-8, as every line the reader is handed) as `PlaylistTextUtf8::toQString`
+// reads it, kept as UTF-8 in the list's arena.
 PackedText keptPackedText(TextArena &texts, std::string_view text)
 {
     if (text.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
         return PackedText(PlaylistTextUtf8::toQString(text));
-    return texts.packedUtf8(text);
+    return texts.packedValidUtf8(text);
 }
 
 } // namespace
@@ -308,7 +325,12 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats)
 
 PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
 {
-    const std::string_view text(utf8.data(), size_t(utf8.size()));
+    return parseCheckedUtf8(utf8, stats).value_or(PlaylistParseResult());
+}
+
+std::optional<PlaylistParseResult> parseCheckedUtf8(QByteArrayView bytes, PlaylistReadStats *stats)
+{
+    const std::string_view text(bytes.data(), size_t(bytes.size()));
     PlaylistParseResult result;
     PlaylistEntries::Maker maker;
     Pending pending;
@@ -316,12 +338,26 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
     PlaylistEntries::AddressPath path;
     path.bytesWillDo = true;
     QString nameText;
-    // Nearly every entry of a list that has titles follows one "#EXTINF"; the pages of a reservation
-    // that stays unused are never touched. A list of bare addresses grows as it goes.
-    if (const qsizetype titled = PlaylistTextUtf8::countExtinf(text); titled > 0)
-        reserveLongList(result.items, titled);
+    // Nearly every entry of a list that has titles follows one "#EXTINF". They are counted in the list's
+    // first megabytes and room is made for twice as many as that promises for the whole list: counting
+    // them all would read every byte once more, which takes as long as the reading itself, and the pages
+    // of a reservation that stays unused are never touched. A list that holds more gets room for what is
+    // left, counted then. A list of bare addresses grows as it goes.
+    constexpr qsizetype countedBytes = qsizetype(4) << 20;
+    bool estimated = false;
+    if (const qsizetype titled = PlaylistTextUtf8::estimatedExtinfCount(text, countedBytes); titled > 0) {
+        estimated = qsizetype(text.size()) > countedBytes;
+        reserveLongList(result.items, estimated ? 2 * titled : titled);
+    }
+    const auto makeRoom = [&result, &estimated, text](std::string_view line) {
+        if (!estimated || result.items.size() < result.items.capacity())
+            return;
+        estimated = false;
+        const std::string_view rest = text.substr(size_t(line.data() + line.size() - text.data()));
+        reserveLongList(result.items, result.items.size() + PlaylistTextUtf8::countExtinf(rest) + 1);
+    };
 
-    PlaylistTextUtf8::forEachLine(text, [&](std::string_view line) {
+    const bool valid = PlaylistTextUtf8::forEachLine(text, [&](std::string_view line) {
         if (line[0] == '#') {
             // Lists nearly always write their directives in capitals; the caseless checks are for the rest.
             if (line.substr(0, 7) == "#EXTINF") {
@@ -372,6 +408,7 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
             : PlaylistParser::pathFacts(QStringView(path.text));
         const MediaKind kind = PlaylistParser::classifyPath(pathFacts, groupWords, nameText);
 
+        makeRoom(line);
         MediaItem &item = result.items.emplace_back();
         maker.fill(item, kind, std::move(name), std::move(*address), path, group);
         if (pending.tvgLogo.present) {
@@ -386,6 +423,8 @@ PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats)
         pending.clear();
     });
 
+    if (!valid)
+        return std::nullopt;
     if (stats)
         stats->rejected = rejected;
     return result;

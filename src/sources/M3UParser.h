@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 // The reader of M3U and M3U8 lists.
 namespace M3UParser {
 
@@ -18,6 +20,8 @@ PlaylistParseResult parse(QStringView text, PlaylistReadStats *stats = nullptr);
 // The same over the list's UTF-8 bytes, which must be valid UTF-8 (PlaylistTextUtf8::isValid); only
 // the texts an entry keeps are converted.
 PlaylistParseResult parseUtf8(QByteArrayView utf8, PlaylistReadStats *stats = nullptr);
+// The same over bytes not yet known to be UTF-8, checked as they are read: nothing when they are not.
+std::optional<PlaylistParseResult> parseCheckedUtf8(QByteArrayView bytes, PlaylistReadStats *stats = nullptr);
 
 // The quoted attributes of a directive line (key="value"), keys lower-cased. Unquoted values are
 // not read; a later key replaces an earlier one.

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -37,8 +38,10 @@ PlaylistParseResult runReader(PlaylistFormat format, QStringView text, PlaylistR
     return M3UParser::parse(text, stats);
 }
 
-// A list's text, given as UTF-16 or as valid UTF-8. The M3U reader reads the UTF-8 as it is; the other
-// readers and the format checks get UTF-16, decoded once and only when one of them asks.
+// A list's text, given as UTF-16 or as bytes that are read as UTF-8 when they are valid UTF-8 and as
+// Latin-1 otherwise. The M3U reader reads the UTF-8 as it is, and checks it in the same pass; the other
+// readers and the format checks get UTF-16, decoded once and only when one of them asks, and have the
+// bytes checked first.
 class ListText
 {
 public:
@@ -46,8 +49,8 @@ public:
         : m_text(text)
     {
     }
-    explicit ListText(QByteArrayView utf8)
-        : m_utf8(utf8)
+    explicit ListText(QByteArrayView bytes)
+        : m_utf8(bytes)
         , m_isUtf8(true)
     {
     }
@@ -55,19 +58,38 @@ public:
     // At most the first `units` UTF-16 units of the text.
     QStringView head(qsizetype units)
     {
+        if (m_isUtf8 && !m_checked)
+            check();
         if (!m_isUtf8 || m_decoded)
             return whole().first(std::min(whole().size(), units));
-        // Every UTF-8 byte gives at least a third of a UTF-16 unit, so three bytes a unit (and a few
-        // for a sequence cut at the end of the slice) are enough.
-        if (m_head.size() < units)
-            m_head = decoded(m_utf8.first(std::min(m_utf8.size(), units * 3 + 4)));
-        return QStringView(m_head).first(std::min(m_head.size(), units));
+        return uncheckedHead(units);
+    }
+
+    // The format the text's beginning shows.
+    PlaylistFormat detectedFormat()
+    {
+        constexpr qsizetype units = 4096;
+        // When the beginning shows the same read either way, the bytes are left for the reader to check.
+        if (m_isUtf8 && !m_checked) {
+            const PlaylistFormat asUtf8 = PlaylistParser::detectFormat(uncheckedHead(units));
+            if (asUtf8 == PlaylistParser::detectFormat(QString::fromLatin1(m_utf8.first(std::min(m_utf8.size(), units)))))
+                return asUtf8;
+            check();
+        }
+        return PlaylistParser::detectFormat(head(units));
     }
 
     PlaylistParseResult read(PlaylistFormat format, PlaylistReadStats *stats)
     {
-        if (m_isUtf8 && (format == PlaylistFormat::m3u || format == PlaylistFormat::automatic))
-            return M3UParser::parseUtf8(m_utf8, stats);
+        if (m_isUtf8 && (format == PlaylistFormat::m3u || format == PlaylistFormat::automatic)) {
+            if (m_checked)
+                return M3UParser::parseUtf8(m_utf8, stats);
+            if (std::optional<PlaylistParseResult> result = M3UParser::parseCheckedUtf8(m_utf8, stats)) {
+                m_checked = true;
+                return std::move(*result);
+            }
+            readAsLatin1();
+        }
         return runReader(format, whole(), stats);
     }
 
@@ -79,8 +101,36 @@ private:
         return decoder(utf8);
     }
 
+    // The first `units` UTF-16 units of the bytes read as UTF-8.
+    QStringView uncheckedHead(qsizetype units)
+    {
+        // Every UTF-8 byte gives at least a third of a UTF-16 unit, so three bytes a unit (and a few
+        // for a sequence cut at the end of the slice) are enough.
+        if (m_head.size() < units)
+            m_head = decoded(m_utf8.first(std::min(m_utf8.size(), units * 3 + 4)));
+        return QStringView(m_head).first(std::min(m_head.size(), units));
+    }
+
+    void check()
+    {
+        m_checked = true;
+        if (!PlaylistTextUtf8::isValid(m_utf8))
+            readAsLatin1();
+    }
+
+    void readAsLatin1()
+    {
+        m_checked = true;
+        m_isUtf8 = false;
+        m_head.clear();
+        m_wholeText = QString::fromLatin1(m_utf8);
+        m_text = m_wholeText;
+    }
+
     QStringView whole()
     {
+        if (m_isUtf8 && !m_checked)
+            check();
         if (!m_isUtf8)
             return m_text;
         if (!m_decoded) {
@@ -93,6 +143,8 @@ private:
     QStringView m_text;
     QByteArrayView m_utf8;
     bool m_isUtf8 = false;
+    // Whether bytes read as UTF-8 are known to be valid UTF-8.
+    bool m_checked = false;
     bool m_decoded = false;
     QString m_head;
     QString m_wholeText;
@@ -100,7 +152,7 @@ private:
 
 PlaylistParseResult readList(ListText &text, PlaylistFormat format, PlaylistReadStats *stats)
 {
-    const PlaylistFormat first = format == PlaylistFormat::automatic ? PlaylistParser::detectFormat(text.head(4096)) : format;
+    const PlaylistFormat first = format == PlaylistFormat::automatic ? text.detectedFormat() : format;
     PlaylistReadStats firstStats;
     PlaylistParseResult result = text.read(first, &firstStats);
     result.detectedFormat = first;
@@ -348,8 +400,6 @@ PlaylistParseResult parse(QStringView text, PlaylistFormat format, PlaylistReadS
 
 PlaylistParseResult parseBytes(QByteArrayView bytes, PlaylistFormat format, PlaylistReadStats *stats)
 {
-    if (!PlaylistTextUtf8::isValid(bytes))
-        return parse(QString::fromLatin1(bytes), format, stats);
     ListText list(bytes);
     return readList(list, format, stats);
 }

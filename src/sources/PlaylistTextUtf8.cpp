@@ -105,23 +105,40 @@ std::string_view withoutByteOrderMark(std::string_view text)
 }
 
 
-const char *lineEnd(const char *p, const char *end)
+const char *checkedLineEnd(const char *p, const char *end)
 {
+    // A sequence beyond ASCII is checked where it begins, and may run on past the bytes in view; its
+    // continuation bytes are passed over. None can hold a line break: a sequence cut by one is not valid.
+    const char *checkedTo = p;
+    const auto check = [&checkedTo, end](const char *at) {
+        if (at < checkedTo)
+            return true;
+        const int length = Utf8Bytes::sequenceLength(at, end);
+        checkedTo = at + length;
+        return length > 0;
+    };
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: this loop touches every byte of a list.
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn));
-        const int mask = _mm_movemask_epi8(hits);
-        if (mask != 0)
-            return p + __builtin_ctz(unsigned(mask));
+        const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn))));
+        unsigned beyondAscii = unsigned(_mm_movemask_epi8(chunk));
+        if (breaks != 0)
+            beyondAscii &= (breaks & (0u - breaks)) - 1;
+        for (; beyondAscii != 0; beyondAscii &= beyondAscii - 1) {
+            if (!check(p + __builtin_ctz(beyondAscii)))
+                return nullptr;
+        }
+        if (breaks != 0)
+            return p + __builtin_ctz(breaks);
         p += 16;
     }
 #endif
-    while (p < end && *p != '\n' && *p != '\r')
-        ++p;
+    for (; p < end && *p != '\n' && *p != '\r'; ++p) {
+        if (uchar(*p) >= 0x80 && !check(p))
+            return nullptr;
+    }
     return p;
 }
 
@@ -183,6 +200,14 @@ qsizetype countExtinf(std::string_view text)
         ++p;
     }
     return count;
+}
+
+qsizetype estimatedExtinfCount(std::string_view text, qsizetype sample)
+{
+    if (qsizetype(text.size()) <= sample)
+        return countExtinf(text);
+    const qsizetype counted = countExtinf(text.substr(0, size_t(sample)));
+    return qsizetype(double(counted) * double(text.size()) / double(sample));
 }
 
 void appendUtf16(QString &out, std::string_view text)

@@ -41,25 +41,30 @@ std::string_view withoutByteOrderMark(std::string_view text);
 
 using Utf8Bytes::asciiEnd;
 
-// The end of the line that starts at `p`: the next line feed or carriage return, or `end`.
-const char *lineEnd(const char *p, const char *end);
+// The end of the line that starts at `p`: the next line feed or carriage return, or `end`; null when
+// the bytes from `p` up to it are not valid UTF-8 (PlaylistTextUtf8::isValid).
+const char *checkedLineEnd(const char *p, const char *end);
 
 // Calls `line` with every line of the text, trimmed, skipping empty ones, as PlaylistText::forEachLine.
+// The bytes are checked in the same pass: false, and no more lines, at the first that is not valid UTF-8.
 template<typename LineFunction>
-void forEachLine(std::string_view text, LineFunction &&line)
+bool forEachLine(std::string_view text, LineFunction &&line)
 {
     text = withoutByteOrderMark(text);
     const char *p = text.data();
     const char *const end = p + text.size();
     while (p < end) {
         const char *const begin = p;
-        p = lineEnd(p, end);
+        p = checkedLineEnd(p, end);
+        if (!p)
+            return false;
         const std::string_view content = trimmed(std::string_view(begin, size_t(p - begin)));
         if (p < end)
             ++p;
         if (!content.empty())
             line(content);
     }
+    return true;
 }
 
 // The length of the text's start that matches the ASCII text ignoring letter case, each code point of
@@ -82,6 +87,8 @@ std::optional<qint64> decimalInteger(std::string_view text);
 
 // How often "#EXTINF" (as written) stands in the bytes.
 qsizetype countExtinf(std::string_view text);
+// About how often it stands in the whole text, counted in its first `sample` bytes; exact for a shorter text.
+qsizetype estimatedExtinfCount(std::string_view text, qsizetype sample);
 
 // Appends the (valid) UTF-8 text to `out` as UTF-16.
 void appendUtf16(QString &out, std::string_view text);

@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzChecks::checkResult(result);
     FuzzChecks::require(result.warnings.isEmpty());
     (void)PlaylistParser::detectFormat(text);
+    // The bytes read where they lie, checked as they are read, give what the text decoded from them gives.
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    FuzzChecks::require(PlaylistParser::parseBytes(bytes, PlaylistFormat::automatic) == PlaylistParser::parse(text, PlaylistFormat::automatic));
     (void)M3UParser::parseAttributes(text);
     (void)M3UParser::displayTitle(text);
     (void)PlaylistParser::xtreamCredentials(text);

@@ -182,6 +182,8 @@ private Q_SLOTS:
         QTest::newRow("cut at the end") << QByteArray("abcdefgh\xE2\x82");
         QTest::newRow("missing continuation") << QByteArray("\xE2" "abcdefghij");
         QTest::newRow("Latin-1") << QByteArray("Espa\xF1" "a");
+        QTest::newRow("cut by a line feed") << QByteArray("\xE2\x82\n\xAC");
+        QTest::newRow("cut by a carriage return") << QByteArray("\xC3\r\xB1");
     }
     void tellsUtf8AsTheDecoderDoes()
     {
@@ -189,6 +191,83 @@ private Q_SLOTS:
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder(bytes);
         QCOMPARE(PlaylistTextUtf8::isValid(bytes), !decoder.hasError());
+
+        // The lines are checked sixteen bytes at a time: the bytes stand at every place in such a piece,
+        // between lines of text beyond ASCII.
+        for (int offset = 0; offset < 40; ++offset) {
+            const QByteArray text = "\xC3\xB1\n" + QByteArray(offset, 'x') + bytes + "\r\n" + QByteArray(offset % 7, 'y') + "\xE2\x82\xAC";
+            QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString wholeText = whole(text);
+            const bool read = PlaylistTextUtf8::forEachLine(std::string_view(text.constData(), size_t(text.size())), [](std::string_view) {});
+            QVERIFY2(read == !whole.hasError(), qPrintable(u"offset %1"_s.arg(offset)));
+        }
+    }
+
+    // A list is checked as it is read: one that is not UTF-8 is read as Latin-1 whole, wherever the first
+    // broken byte stands, and its format is the one its beginning shows when read as Latin-1.
+    void listsThatAreNotUtf8AreReadAsLatin1Whole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("detected");
+
+        QByteArray accented = "#EXTM3U\n";
+        for (int entry = 1; entry <= 40; ++entry)
+            accented += "#EXTINF:-1 group-title=\"Espa\xC3\xB1" "a\",Canal " + QByteArray::number(entry) + " \xE2\x82\xAC\nhttp://example.com/contrase\xC3\xB1" "a/"
+                        + QByteArray::number(entry) + ".ts\n";
+        const int automatic = int(PlaylistFormat::automatic);
+        const int m3u = int(PlaylistFormat::m3u);
+        QTest::newRow("valid") << accented << automatic << m3u;
+        QTest::newRow("a broken byte in the last title") << accented + "#EXTINF:-1,Canal \xD1\nhttp://example.com/41.ts\n" << automatic << m3u;
+        QTest::newRow("a broken byte in a comment") << accented + "# \xFF\n" << automatic << m3u;
+        QTest::newRow("a broken byte in an address") << accented + "#EXTINF:-1,Uno\nhttp://example.com/\xE9.ts" << m3u << m3u;
+        QTest::newRow("a sequence cut at the end") << accented + "\xE2\x82" << automatic << m3u;
+        QTest::newRow("a sequence cut by a line break") << accented + "#EXTINF:-1,Espa\xC3\n\xB1" "a\nhttp://example.com/41.ts\n" << automatic
+                                                        << m3u;
+        QTest::newRow("a broken byte in the first line") << "#EXTM3U \xF1\n" + accented << automatic << m3u;
+        // Read as UTF-8 the no-break space before the bracket is trimmed, and the list taken for JSON.
+        const QByteArray json("\xC2\xA0[{\"name\":\"Uno\",\"url\":\"http://example.com/1.ts\"}]\n");
+        QTest::newRow("a beginning that shows another format as Latin-1") << json + "http://example.com/\xF1.ts\n" << automatic << m3u;
+        QTest::newRow("the same, valid") << json << automatic << int(PlaylistFormat::json);
+    }
+    void listsThatAreNotUtf8AreReadAsLatin1Whole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, format);
+        QFETCH(int, detected);
+        PlaylistReadStats bytesStats;
+        const PlaylistParseResult fromBytes = PlaylistParser::parseBytes(bytes, PlaylistFormat(format), &bytesStats);
+        PlaylistReadStats textStats;
+        const PlaylistParseResult fromText = PlaylistParser::parse(decodedAsListDownload(bytes), PlaylistFormat(format), &textStats);
+        QCOMPARE(fromBytes, fromText);
+        QCOMPARE(int(fromBytes.detectedFormat), detected);
+        QCOMPARE(fromBytes.detectedFormat, fromText.detectedFormat);
+        QCOMPARE(bytesStats.rejected, textStats.rejected);
+    }
+
+    // Room for the entries is made from a count over the list's first megabytes; a list that holds more
+    // further on is still read whole, in order.
+    void listDenserAfterItsBeginningIsReadWhole()
+    {
+        QByteArray list = "#EXTM3U\n";
+        const QByteArray comment = "# " + QByteArray(8000, 'c') + "\n";
+        int entries = 0;
+        while (list.size() < (qsizetype(5) << 20)) {
+            ++entries;
+            list += comment + "#EXTINF:-1,Canal " + QByteArray::number(entries) + "\nhttp://example.com/" + QByteArray::number(entries) + ".ts\n";
+        }
+        const int sparse = entries;
+        while (entries < 60'000) {
+            ++entries;
+            list += "#EXTINF:-1,Canal " + QByteArray::number(entries) + "\nhttp://example.com/" + QByteArray::number(entries) + ".ts\n";
+        }
+        const PlaylistParseResult result = PlaylistParser::parseBytes(list, PlaylistFormat::automatic);
+        QCOMPARE(result.items.size(), entries);
+        for (const int entry : {1, sparse, sparse + 1, entries}) {
+            const MediaItem &item = result.items.at(entry - 1);
+            QCOMPARE(item.name, u"Canal %1"_s.arg(entry));
+            QCOMPARE(item.streamID, QString::number(entry));
+        }
     }
 };
 
