@@ -20,6 +20,10 @@
 #include <string_view>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace PlaylistText;
 
 namespace {
@@ -517,10 +521,8 @@ PathFacts pathFacts(QLatin1StringView path)
         }
         return true;
     };
-    for (qsizetype slash = 0; slash + 1 < size; ++slash) {
-        if (bytes[slash] != '/')
-            continue;
-        switch (lower(bytes[slash + 1])) {
+    const auto atSlash = [&](qsizetype slash) {
+        switch (slash + 1 < size ? lower(bytes[slash + 1]) : 0) {
         case 'r':
             found |= folder(slash, "/radio/") ? radioFolder : 0;
             break;
@@ -536,6 +538,19 @@ PathFacts pathFacts(QLatin1StringView path)
         default:
             break;
         }
+    };
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // The slashes sixteen bytes at a time.
+    for (; size - at >= 16; at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        for (unsigned slashes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/')))); slashes != 0; slashes &= slashes - 1)
+            atSlash(at + __builtin_ctz(slashes));
+    }
+#endif
+    for (; at < size; ++at) {
+        if (bytes[at] == '/')
+            atSlash(at);
     }
     return PathFacts{found};
 }

@@ -130,6 +130,17 @@ template <typename Text> std::optional<qint64> decimalIntegerOf(const Text &text
     }
     if (i == size)
         return std::nullopt;
+    // Eighteen digits cannot go beyond 64 bits, nor reach their edges.
+    if (size - i <= 18) {
+        qint64 digits = 0;
+        for (; i < size; ++i) {
+            const char32_t c = code(i);
+            if (c < U'0' || c > U'9')
+                return std::nullopt;
+            digits = digits * 10 + qint64(c - U'0');
+        }
+        return negative ? -digits : digits;
+    }
     // Accumulate towards the negative side so that the smallest 64-bit value fits too.
     qint64 value = 0;
     for (; i < size; ++i) {

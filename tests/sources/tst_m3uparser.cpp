@@ -245,6 +245,10 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << std::optional<qint64>();
         QTest::newRow("beyond 64 bits") << u"99999999999999999999"_s << std::optional<qint64>();
         QTest::newRow("smallest 64-bit value") << u"-9223372036854775808"_s << std::optional<qint64>(std::numeric_limits<qint64>::min());
+        QTest::newRow("largest 64-bit value") << u"9223372036854775807"_s << std::optional<qint64>(std::numeric_limits<qint64>::max());
+        QTest::newRow("one beyond the largest") << u"9223372036854775808"_s << std::optional<qint64>();
+        QTest::newRow("eighteen digits") << u"-999999999999999999"_s << std::optional<qint64>(-999'999'999'999'999'999);
+        QTest::newRow("a sign alone") << u"-"_s << std::optional<qint64>();
     }
     void readsChannelNumbers()
     {
