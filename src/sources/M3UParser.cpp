@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -337,7 +338,10 @@ std::optional<PlaylistParseResult> parseCheckedUtf8(QByteArrayView bytes, Playli
     qsizetype rejected = 0;
     PlaylistEntries::AddressPath path;
     path.bytesWillDo = true;
-    QString nameText;
+    // The name as the kind rules read it: decoded into `nameUnits`, which grows to the longest name, or the
+    // name made for an entry without one.
+    std::vector<char16_t> nameUnits;
+    QString madeName;
     // Nearly every entry of a list that has titles follows one "#EXTINF". They are counted in the list's
     // first megabytes and room is made for twice as many as that promises for the whole list: counting
     // them all would read every byte once more, which takes as long as the reading itself, and the pages
@@ -387,14 +391,17 @@ std::optional<PlaylistParseResult> parseCheckedUtf8(QByteArrayView bytes, Playli
         const qsizetype number = maker.next();
         // The name is kept as UTF-8; the kind rules read it as text.
         PackedText name;
-        nameText.resize(0);
+        QStringView nameText;
         if (!pending.title.empty() || pending.tvgName.present) {
             const std::string_view title = !pending.title.empty() ? pending.title : pending.tvgName.value;
             name = keptPackedText(maker.texts, title);
-            PlaylistTextUtf8::appendUtf16(nameText, title);
+            if (nameUnits.size() < title.size())
+                nameUnits.resize(title.size());
+            nameText = QStringView(nameUnits.data(), PlaylistTextUtf8::writeUtf16(title, nameUnits.data()));
         } else {
-            nameText.append(QLatin1StringView("Canal ")).append(QString::number(number));
-            name = PackedText(nameText);
+            madeName = QLatin1StringView("Canal ") + QString::number(number);
+            name = PackedText(madeName);
+            nameText = madeName;
         }
 
         // The kind rules read the group untrimmed; trimming only takes away blanks, which no rule

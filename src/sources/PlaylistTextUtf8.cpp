@@ -210,18 +210,26 @@ qsizetype estimatedExtinfCount(std::string_view text, qsizetype sample)
     return qsizetype(double(counted) * double(text.size()) / double(sample));
 }
 
-void appendUtf16(QString &out, std::string_view text)
+qsizetype writeUtf16(std::string_view text, char16_t *out)
 {
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(text.size()));
-    char16_t *const first = reinterpret_cast<char16_t *>(out.data()) + start;
-    char16_t *o = first;
+    char16_t *o = out;
     const char *p = text.data();
     const char *const end = p + text.size();
     while (p < end) {
-        // Runs of ASCII widen unit by unit, a loop the compiler does many bytes at a time.
-        const char *const ascii = asciiEnd(p, end);
-        for (; p < ascii; ++p)
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time: most texts are ASCII throughout, or nearly.
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            if (_mm_movemask_epi8(chunk) != 0)
+                break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
+            p += 16;
+            o += 16;
+        }
+#endif
+        for (; p < end && uchar(*p) < 0x80; ++p)
             *o++ = uchar(*p);
         if (p == end)
             break;
@@ -235,7 +243,14 @@ void appendUtf16(QString &out, std::string_view text)
             *o++ = char16_t(codePoint);
         }
     }
-    out.truncate(start + (o - first));
+    return o - out;
+}
+
+void appendUtf16(QString &out, std::string_view text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(text.size()));
+    out.truncate(start + writeUtf16(text, reinterpret_cast<char16_t *>(out.data()) + start));
 }
 
 QString toQString(std::string_view text)

@@ -90,6 +90,10 @@ qsizetype countExtinf(std::string_view text);
 // About how often it stands in the whole text, counted in its first `sample` bytes; exact for a shorter text.
 qsizetype estimatedExtinfCount(std::string_view text, qsizetype sample);
 
+// Writes the (valid) UTF-8 text as UTF-16 into `out`, which has room for as many units as the text has
+// bytes; gives the units written.
+qsizetype writeUtf16(std::string_view text, char16_t *out);
+
 // Appends the (valid) UTF-8 text to `out` as UTF-16.
 void appendUtf16(QString &out, std::string_view text);
 
