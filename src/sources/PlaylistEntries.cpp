@@ -686,7 +686,8 @@ SharedMediaGroup Maker::sharedGroup(const GroupTexts &group, const QString &exte
     std::vector<SharedMediaGroup> &blocks = group.blocks;
     for (const SharedMediaGroup &block : blocks) {
         const OptionalText &known = block->containerExtension;
-        if (extension.isNull() ? !known : known && *known == extension)
+        // The extensions of a list are shared texts: the same one is most often the very same text.
+        if (extension.isNull() ? !known : known && (known->constData() == extension.constData() || *known == extension))
             return block;
     }
     MediaGroup made { .categoryID = group.categoryID, .groupTitle = group.groupTitle };
