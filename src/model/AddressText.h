@@ -23,6 +23,10 @@ struct AddressText
         : m_encoded(std::move(encoded))
     {
     }
+    explicit AddressText(PackedBytes encoded)
+        : m_encoded(std::move(encoded))
+    {
+    }
 
     // What `QUrl::toEncoded()` gives for the address, sharing the bytes kept.
     QByteArray encoded() const { return m_encoded.bytes(); }

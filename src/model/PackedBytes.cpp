@@ -57,6 +57,19 @@ void PackedBytes::take(QByteArray &bytes)
     pointer.size = 0;
 }
 
+PackedBytes PackedBytes::adopted(QArrayData *block, char *at, qsizetype size)
+{
+    const quintptr offset = quintptr(at) - quintptr(block);
+    if (size == 0 || offset >= (quintptr(1) << 16) || (quintptr(block) & ~headerMask) != 0
+        || std::memchr(at, 0, size_t(size)) != nullptr) {
+        QByteArray bytes(QByteArray::DataPointer(static_cast<Block *>(block), at, size));
+        return PackedBytes(std::move(bytes));
+    }
+    PackedBytes packed;
+    packed.m_bits = quintptr(block) | (offset << offsetShift);
+    return packed;
+}
+
 void PackedBytes::release() noexcept
 {
     if (QArrayData *block = header()) {

@@ -20,6 +20,9 @@ public:
     PackedBytes() noexcept = default;
     PackedBytes(const QByteArray &bytes);
     PackedBytes(QByteArray &&bytes);
+    // The `size` bytes at `at` in `block`, followed by a zero, taking over one reference to the block: how
+    // a TextArena hands out the texts it packs into its shared blocks, without a QByteArray between.
+    static PackedBytes adopted(QArrayData *block, char *at, qsizetype size);
     PackedBytes(const PackedBytes &other) noexcept
         : m_bits(other.m_bits)
     {

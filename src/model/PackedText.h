@@ -21,6 +21,12 @@ public:
     }
     // UTF-8 that QString::fromUtf8 reads as it stands, kept as it is given.
     static PackedText fromValidUtf8(QByteArray utf8);
+    static PackedText fromValidUtf8(PackedBytes utf8)
+    {
+        PackedText text;
+        text.m_bytes = std::move(utf8);
+        return text;
+    }
     // True when QString::fromUtf8 reads `utf8` as it stands: well formed, without a leading byte-order mark.
     static bool readsAsItStands(QByteArrayView utf8) noexcept;
 

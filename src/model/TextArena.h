@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,14 +54,17 @@ public:
         const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
         if (!PackedText::readsAsItStands(view))
             return PackedText(QString::fromUtf8(view));
-        return PackedText::fromValidUtf8(view.isEmpty() ? QByteArray("") : bytes(view));
+        return packedValidUtf8(utf8);
     }
 
     // The same for text already known to be valid UTF-8 without a leading byte-order mark.
     PackedText packedValidUtf8(std::string_view utf8)
     {
-        const QByteArrayView view(utf8.data(), qsizetype(utf8.size()));
-        return PackedText::fromValidUtf8(view.isEmpty() ? QByteArray("") : bytes(view));
+        const qsizetype size = qsizetype(utf8.size());
+        if (size == 0 || size > maxLength)
+            return PackedText::fromValidUtf8(size == 0 ? QByteArray("") : QByteArray(utf8.data(), size));
+        std::memcpy(m_bytes.room(size), utf8.data(), size_t(size));
+        return PackedText::fromValidUtf8(m_bytes.takePacked(size));
     }
 
     // Text known to be ASCII throughout (identifiers the program writes itself).
@@ -118,15 +122,15 @@ public:
     }
 
     // `size` bytes that `write` writes, given where to write them.
-    template <typename Write> QByteArray writtenBytes(qsizetype size, Write write)
+    template <typename Write> PackedBytes writtenBytes(qsizetype size, Write write)
     {
         if (size == 0 || size > maxLength) {
             QByteArray bytes(size, Qt::Uninitialized);
             write(bytes.data());
-            return bytes;
+            return PackedBytes(std::move(bytes));
         }
         write(m_bytes.room(size));
-        return m_bytes.take<QByteArray>(size);
+        return m_bytes.takePacked(size);
     }
 
 private:
@@ -220,15 +224,30 @@ private:
         // The first `size` units of the room last asked for, as a text.
         template <typename Text> Text take(qsizetype size)
         {
+            return Text(typename Text::DataPointer(m_block.d_ptr(), handOut(size), size));
+        }
+
+        // The same bytes, packed.
+        PackedBytes takePacked(qsizetype size)
+        {
+            static_assert(std::is_same_v<Unit, char>);
+            Unit *const at = handOut(size);
+            return PackedBytes::adopted(m_block.d_ptr(), at, size);
+        }
+
+    private:
+        // Hands out the first `size` units of the room last asked for, a zero after them, with one of the
+        // block's references.
+        Unit *handOut(qsizetype size)
+        {
             Unit *const at = m_next;
             at[size] = Unit(0);
             m_next += size + 1;
             m_free -= size + 1;
             ++m_handedOut;
-            return Text(typename Text::DataPointer(m_block.d_ptr(), at, size));
+            return at;
         }
 
-    private:
         // About 8 KB a block: a few texts that outlive their catalogue keep little memory with them.
         static constexpr qsizetype blockUnits = 8192 / sizeof(Unit) - 16;
 

@@ -278,7 +278,7 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
 }
 
 // The address's bytes with those beyond ASCII percent-encoded.
-QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize, TextArena *arena)
+AddressText percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize, TextArena *arena)
 {
     const auto write = [address](char *out) {
         static constexpr char hex[] = "0123456789ABCDEF";
@@ -296,10 +296,10 @@ QByteArray percentEncodedBeyondAscii(std::string_view address, qsizetype encoded
         }
     };
     if (arena)
-        return arena->writtenBytes(encodedSize, write);
+        return AddressText(arena->writtenBytes(encodedSize, write));
     QByteArray encoded(encodedSize, Qt::Uninitialized);
     write(encoded.data());
-    return encoded;
+    return AddressText(std::move(encoded));
 }
 
 // The percent-decoded path of an address, written into `path`.
@@ -476,7 +476,7 @@ std::optional<AddressText> AddressReader::readUtf8(std::string_view address, Ori
         if (isWrittenTail(address.substr(originEnd), encodedSize, pathEnd)) {
             if (where)
                 *where = OriginSplit{originEnd, originEnd + pathEnd};
-            return AddressText{percentEncodedBeyondAscii(address, encodedSize, m_arena)};
+            return percentEncodedBeyondAscii(address, encodedSize, m_arena);
         }
     }
     if (!hasScheme(address))

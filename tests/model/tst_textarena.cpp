@@ -1,11 +1,13 @@
 // Texts kept side by side in shared blocks read exactly as the same texts made on their own, live on
 // after the arena that made them, and change without touching their neighbours.
 
+#include "model/AddressText.h"
 #include "model/TextArena.h"
 
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +31,13 @@ const void *blockOf(const QString &text)
 int holdersOf(const QString &text)
 {
     QString copy = text;
+    return copy.data_ptr().d_ptr()->ref_.loadRelaxed() - 1;
+}
+
+// The same for bytes.
+int holdersOf(const QByteArray &bytes)
+{
+    QByteArray copy = bytes;
     return copy.data_ptr().d_ptr()->ref_.loadRelaxed() - 1;
 }
 
@@ -142,6 +151,32 @@ private Q_SLOTS:
         const void *const last = blockOf(texts.back());
         const auto inLast = std::count_if(texts.begin(), texts.end(), [last](const QString &text) { return blockOf(text) == last; });
         QCOMPARE(holdersOf(texts.back()), int(inLast));
+    }
+
+    // Packed texts and addresses take their references to a block as the other texts do.
+    void packedTextsHoldTheirBlockExactly()
+    {
+        auto arena = std::make_unique<TextArena>();
+        const QByteArray neighbour = arena->bytes("http://a/1");
+        std::vector<PackedText> packed;
+        packed.push_back(arena->packedUtf8("nombre"));
+        packed.push_back(arena->packedUtf8(std::string_view("con\0cero", 8)));
+        packed.push_back(arena->packedUtf8(""));
+        packed.push_back(arena->packedValidUtf8("espa\xc3\xb1" "a"));
+        AddressText address(arena->writtenBytes(10, [](char *out) { std::memcpy(out, "http://a/2", 10); }));
+        arena.reset();
+
+        QCOMPARE(packed[0].toString(), QStringLiteral("nombre"));
+        QCOMPARE(packed[1].toString(), QString::fromUtf8("con\0cero", 8));
+        QVERIFY(!packed[2].isNull() && packed[2].isEmpty());
+        QCOMPARE(packed[3].toString(), QStringLiteral(u"españa"));
+        QCOMPARE(address.encoded(), QByteArray("http://a/2"));
+        // Held by the neighbour, two names and the address: the text that holds a zero is kept in a block of its
+        // own, and the empty text in none.
+        QCOMPARE(holdersOf(neighbour), 4);
+        packed.clear();
+        address = AddressText();
+        QCOMPARE(holdersOf(neighbour), 1);
     }
 
     void textsOutliveTheArenaAndChangeAlone()
