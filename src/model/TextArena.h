@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PackedText.h"
+#include "model/Utf8Bytes.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -11,10 +12,6 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 // Keeps the many short texts of one catalogue (names, identifiers, addresses) side by side in shared
 // blocks instead of one heap block each: a block of its own costs a text its header, its allocator's
@@ -147,21 +144,8 @@ private:
         if (size >= 3 && u[0] == 0xEF && u[1] == 0xBB && u[2] == 0xBF)
             return -1;
         while (u < end) {
-#if defined(__SSE2__)
-            // Sixteen ASCII bytes at a time: most texts are ASCII throughout, or nearly.
-            while (end - u >= 16) {
-                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u));
-                if (_mm_movemask_epi8(chunk) != 0)
-                    break;
-                const __m128i zero = _mm_setzero_si128();
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
-                u += 16;
-                o += 16;
-            }
-#endif
-            while (u < end && *u < 0x80)
-                *o++ = *u++;
+            u = reinterpret_cast<const uchar *>(
+                Utf8Bytes::widenedAscii(reinterpret_cast<const char *>(u), reinterpret_cast<const char *>(end), o));
             if (u == end)
                 break;
             const uchar c = *u;

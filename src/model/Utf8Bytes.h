@@ -2,6 +2,10 @@
 
 #include <QByteArrayView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Scans over UTF-8 bytes that every reader of outside text needs.
 namespace Utf8Bytes {
 
@@ -11,6 +15,28 @@ bool isValid(QByteArrayView bytes);
 
 // The first byte at or after `p` that is not ASCII, or `end`.
 const char *asciiEnd(const char *p, const char *end);
+
+// Widens the ASCII bytes from `p` on into `out`, one unit a byte, up to the first byte beyond ASCII or
+// `end`; gives where they stop and moves `out` past the units written.
+inline const char *widenedAscii(const char *p, const char *end, char16_t *&out)
+{
+#if defined(__SSE2__)
+    // Sixteen at a time: most texts are ASCII throughout, or nearly.
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (_mm_movemask_epi8(chunk) != 0)
+            break;
+        const __m128i zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+        p += 16;
+        out += 16;
+    }
+#endif
+    for (; p < end && static_cast<unsigned char>(*p) < 0x80; ++p)
+        *out++ = char16_t(static_cast<unsigned char>(*p));
+    return p;
+}
 
 // How many bytes the sequence that starts at the byte beyond ASCII `p` takes, as isValid reads it, or 0
 // when it is not one.

@@ -216,21 +216,7 @@ qsizetype writeUtf16(std::string_view text, char16_t *out)
     const char *p = text.data();
     const char *const end = p + text.size();
     while (p < end) {
-#if defined(__SSE2__)
-        // Sixteen ASCII bytes at a time: most texts are ASCII throughout, or nearly.
-        while (end - p >= 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            if (_mm_movemask_epi8(chunk) != 0)
-                break;
-            const __m128i zero = _mm_setzero_si128();
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), _mm_unpacklo_epi8(chunk, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o + 8), _mm_unpackhi_epi8(chunk, zero));
-            p += 16;
-            o += 16;
-        }
-#endif
-        for (; p < end && uchar(*p) < 0x80; ++p)
-            *o++ = uchar(*p);
+        p = Utf8Bytes::widenedAscii(p, end, o);
         if (p == end)
             break;
         int length = 0;
