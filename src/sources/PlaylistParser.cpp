@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -265,66 +266,110 @@ constexpr unsigned pair(char first, char second)
     return (unsigned(uchar(first)) << 8) | uchar(second);
 }
 
+// The pairs of characters, lower-cased, that the words the rules look for begin with.
+constexpr std::array<unsigned, 12> wordBeginnings = {pair('r', 'a'), pair('|', 'f'), pair('f', 'm'), pair('a', 'm'), pair('a', 'n'), pair('s', 'e'),
+                                                     pair('n', 'o'), pair('v', 'o'), pair('m', 'o'), pair('p', 'e'), pair('c', 'i'), pair('e', 's')};
+
+// The words of the rules that begin at `at`, whose first two characters, lower-cased, make `beginning`.
+void findWordAt(QStringView text, qsizetype at, unsigned beginning, WordHits &hits)
+{
+    switch (beginning) {
+    case pair('r', 'a'):
+        hits.radio |= matchesAt(text, at, u"radio");
+        break;
+    case pair('|', 'f'):
+        hits.pipeFM |= matchesAt(text, at, u"|fm|");
+        break;
+    case pair('f', 'm'):
+        hits.fm |= isSeparateWordAt(text, at, u"fm");
+        break;
+    case pair('a', 'm'):
+        hits.am |= isSeparateWordAt(text, at, u"am");
+        break;
+    case pair('a', 'n'):
+        hits.seriesWord |= matchesAt(text, at, u"anime");
+        break;
+    case pair('s', 'e'):
+        hits.seriesWord |= matchesAt(text, at, u"serie");
+        break;
+    case pair('n', 'o'):
+        hits.seriesWord |= matchesAt(text, at, u"novela");
+        break;
+    case pair('v', 'o'):
+        hits.movieWord |= matchesAt(text, at, u"vod");
+        break;
+    case pair('m', 'o'):
+        hits.movieWord |= matchesAt(text, at, u"movie");
+        break;
+    case pair('p', 'e'):
+        hits.movieWord |= matchesAt(text, at, u"pelicula") || matchesAt(text, at, u"película");
+        break;
+    case pair('c', 'i'):
+        hits.movieWord |= matchesAt(text, at, u"cine");
+        break;
+    case pair('e', 's'):
+        hits.movieWord |= matchesAt(text, at, u"estreno");
+        break;
+    default:
+        break;
+    }
+}
+
+// The same for any position, its characters lower-cased here.
+inline void findWordAt(QStringView text, qsizetype at, WordHits &hits)
+{
+    const char16_t first = folded(text[at].unicode());
+    const char16_t second = folded(text[at + 1].unicode());
+    if (first < 0x80 && second < 0x80)
+        findWordAt(text, at, pair(char(first), char(second)), hits);
+}
+
 // One pass over the text. Every word the rules look for begins with two ASCII characters, so a
 // position is only compared further when its first two characters (lower-cased) begin one.
 WordHits scanWords(QStringView text)
 {
     WordHits hits;
     const qsizetype last = text.size() - 1;
-    char16_t second = last >= 0 ? folded(text[0].unicode()) : 0;
-    // The characters a word the rules look for can begin with; most positions stop at this test.
-    static constexpr auto beginsWord = [] {
-        std::array<bool, 128> table{};
-        for (const char c : {'r', '|', 'f', 'a', 's', 'n', 'v', 'm', 'p', 'c', 'e'})
-            table[uchar(c)] = true;
-        return table;
-    }();
-    for (qsizetype i = 0; i < last; ++i) {
-        const char16_t first = second;
-        second = folded(text[i + 1].unicode());
-        if (first >= 0x80 || !beginsWord[first] || second >= 0x80)
-            continue;
-        switch (pair(char(first), char(second))) {
-        case pair('r', 'a'):
-            hits.radio |= matchesAt(text, i, u"radio");
-            break;
-        case pair('|', 'f'):
-            hits.pipeFM |= matchesAt(text, i, u"|fm|");
-            break;
-        case pair('f', 'm'):
-            hits.fm |= isSeparateWordAt(text, i, u"fm");
-            break;
-        case pair('a', 'm'):
-            hits.am |= isSeparateWordAt(text, i, u"am");
-            break;
-        case pair('a', 'n'):
-            hits.seriesWord |= matchesAt(text, i, u"anime");
-            break;
-        case pair('s', 'e'):
-            hits.seriesWord |= matchesAt(text, i, u"serie");
-            break;
-        case pair('n', 'o'):
-            hits.seriesWord |= matchesAt(text, i, u"novela");
-            break;
-        case pair('v', 'o'):
-            hits.movieWord |= matchesAt(text, i, u"vod");
-            break;
-        case pair('m', 'o'):
-            hits.movieWord |= matchesAt(text, i, u"movie");
-            break;
-        case pair('p', 'e'):
-            hits.movieWord |= matchesAt(text, i, u"pelicula") || matchesAt(text, i, u"película");
-            break;
-        case pair('c', 'i'):
-            hits.movieWord |= matchesAt(text, i, u"cine");
-            break;
-        case pair('e', 's'):
-            hits.movieWord |= matchesAt(text, i, u"estreno");
-            break;
-        default:
-            break;
-        }
+    qsizetype at = 0;
+#if defined(__SSE2__)
+    // Eight positions at a time: their pairs, lower-cased, are compared with every beginning at once. A pair
+    // with a character beyond ASCII begins no word: the one such character that lower-cases to ASCII, the
+    // Kelvin sign, gives a "k", which no beginning holds. The last positions are read as the last eight,
+    // those already looked at left out.
+    if (last >= 8) {
+        const char16_t *const units = text.utf16();
+        const auto lowered = [](__m128i units) {
+            const __m128i fromA = _mm_sub_epi16(units, _mm_set1_epi16('A'));
+            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi16(fromA, _mm_set1_epi16(-1)), _mm_cmplt_epi16(fromA, _mm_set1_epi16(26)));
+            return _mm_or_si128(units, _mm_and_si128(upper, _mm_set1_epi16(0x20)));
+        };
+        const auto findAt = [&](qsizetype from, unsigned lanes) {
+            const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
+            const __m128i seconds = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from + 1));
+            const __m128i pairs = _mm_or_si128(_mm_slli_epi16(lowered(firsts), 8), lowered(seconds));
+            __m128i found = _mm_setzero_si128();
+            for (const unsigned beginning : wordBeginnings)
+                found = _mm_or_si128(found, _mm_cmpeq_epi16(pairs, _mm_set1_epi16(short(beginning))));
+            const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(firsts, seconds), _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+            unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(found, ascii))) & lanes;
+            if (mask == 0)
+                return;
+            alignas(16) quint16 beginnings[8];
+            _mm_store_si128(reinterpret_cast<__m128i *>(beginnings), pairs);
+            for (; mask != 0; mask &= mask - 1) {
+                const int lane = __builtin_ctz(mask) / 2;
+                findWordAt(text, from + lane, beginnings[lane], hits);
+            }
+        };
+        for (; last - at >= 8; at += 8)
+            findAt(at, 0x5555u);
+        if (at < last)
+            findAt(last - 8, 0x5555u & ~((1u << (2 * (at - (last - 8)))) - 1));
+        return hits;
     }
+#endif
+    for (; at < last; ++at)
+        findWordAt(text, at, hits);
     return hits;
 }
 

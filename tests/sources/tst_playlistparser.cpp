@@ -172,6 +172,35 @@ private Q_SLOTS:
         QCOMPARE(PlaylistParser::classify(url, group.isNull() ? std::nullopt : std::optional(group), name), kind);
     }
 
+
+    // Long names are searched several characters at a time: every word is placed at every position of
+    // such a piece, next to plain letters and to letters beyond ASCII.
+    void findsWordsAnywhereInALongName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<MediaKind>("kind");
+        const std::pair<QString, MediaKind> words[] = {
+            {u"RADIO"_s, MediaKind::radio},    {u"|fm|"_s, MediaKind::radio},     {u" FM "_s, MediaKind::radio},
+            {u" am "_s, MediaKind::radio},     {u"Anime"_s, MediaKind::series},   {u"serie"_s, MediaKind::series},
+            {u"NOVELA"_s, MediaKind::series},  {u"vod"_s, MediaKind::movie},      {u"Movie"_s, MediaKind::movie},
+            {u"película"_s, MediaKind::movie}, {u"PELICULA"_s, MediaKind::movie}, {u"cine"_s, MediaKind::movie},
+            {u"estreno"_s, MediaKind::movie},  {u"Amazonas"_s, MediaKind::live},  {u"rad io"_s, MediaKind::live},
+        };
+        for (const QChar padding : {u'x', u'ñ'}) {
+            for (const auto &[word, kind] : words) {
+                for (int offset = 0; offset <= 17; ++offset) {
+                    const QString name = QString(offset, padding) + word + QString(20 - offset, padding);
+                    QTest::addRow("%s at %d among %s", qPrintable(word), offset, qPrintable(QString(padding))) << name << kind;
+                }
+            }
+        }
+    }
+    void findsWordsAnywhereInALongName()
+    {
+        QFETCH(QString, name);
+        QFETCH(MediaKind, kind);
+        QCOMPARE(PlaylistParser::classifyPath(u"/live/u/p/1.ts", std::nullopt, name), kind);
+    }
     void recognisesEpisodes_data()
     {
         QTest::addColumn<QString>("name");
