@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PackedText.h"
+#include "model/SharedTail.h"
 #include "model/Utf8Bytes.h"
 
 #include <QByteArray>
@@ -9,9 +10,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // Keeps the many short texts of one catalogue (names, identifiers, addresses) side by side in shared
 // blocks instead of one heap block each: a block of its own costs a text its header, its allocator's
@@ -74,6 +77,17 @@ public:
         for (qsizetype i = 0; i < size; ++i)
             out[i] = uchar(ascii[size_t(i)]);
         return m_characters.take<QString>(size);
+    }
+
+    // The same, with its last `tailSize` characters (at least one) as a text that shares its storage.
+    std::pair<QString, QString> asciiWithTail(std::string_view ascii, qsizetype tailSize)
+    {
+        QString text = this->ascii(ascii);
+        if (ascii.empty() || qsizetype(ascii.size()) > maxLength) {
+            QString tail = sharedTail(text, tailSize);
+            return {std::move(text), std::move(tail)};
+        }
+        return {std::move(text), m_characters.takeTail<QString>(std::min(tailSize, qsizetype(ascii.size())))};
     }
 
     // `prefix` followed by `text`.
@@ -209,6 +223,15 @@ private:
         template <typename Text> Text take(qsizetype size)
         {
             return Text(typename Text::DataPointer(m_block.d_ptr(), handOut(size), size));
+        }
+
+        // The last `size` units of the text handed out last, which came from the block, as a text of
+        // their own with another of the block's references: that text took at least two units, its zero
+        // included, so the references taken with the block still cover every text handed out.
+        template <typename Text> Text takeTail(qsizetype size)
+        {
+            ++m_handedOut;
+            return Text(typename Text::DataPointer(m_block.d_ptr(), m_next - 1 - size, size));
         }
 
         // The same bytes, packed.

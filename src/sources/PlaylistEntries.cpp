@@ -9,6 +9,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <tuple>
 
 namespace PlaylistEntries {
 
@@ -229,11 +230,13 @@ size_t originEndOf(std::string_view address)
 
 // Whether the path, query and fragment of an address (what follows its origin) are written as Qt writes
 // them once their characters beyond ASCII are percent-encoded as UTF-8, as `AddressText::isWrittenForm`
-// reads the encoded text; `encodedSize` grows by the bytes the encoding adds, and `pathEnd` becomes
-// where the path ends (at the first "?" or "#").
-bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEnd)
+// reads the encoded text; `encodedSize` grows by the bytes the encoding adds, and `split` learns where the
+// path ends (at the first "?" or "#", counted from the tail's start) and what it holds.
+bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, OriginSplit &split)
 {
-    pathEnd = tail.size();
+    size_t pathEnd = tail.size();
+    bool percent = false;
+    bool kelvinSign = false;
     enum class Part { path, query, fragment } part = Part::path;
     const char *c = tail.data();
     const char *const end = c + tail.size();
@@ -245,6 +248,7 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
         case PartByte::percent:
             if (!AddressTextScan::isWrittenEscape(c, end))
                 return false;
+            percent |= part == Part::path;
             c += 3;
             continue;
         case PartByte::question:
@@ -264,8 +268,10 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
             continue;
         case PartByte::unicode: {
             int length = 0;
-            if (!isEncodedUnicode(PlaylistTextUtf8::decodeAt(c, end, &length)))
+            const char32_t point = PlaylistTextUtf8::decodeAt(c, end, &length);
+            if (!isEncodedUnicode(point))
                 return false;
+            kelvinSign |= point == 0x212A && part == Part::path;
             c += length;
             encodedSize += 2 * length;
             continue;
@@ -274,13 +280,20 @@ bool isWrittenTail(std::string_view tail, qsizetype &encodedSize, size_t &pathEn
             return false;
         }
     }
+    split.pathEnd = pathEnd;
+    split.pathHasPercent = percent;
+    split.pathHasKelvinSign = kelvinSign;
     return true;
 }
 
 // The address's bytes with those beyond ASCII percent-encoded.
 AddressText percentEncodedBeyondAscii(std::string_view address, qsizetype encodedSize, TextArena *arena)
 {
-    const auto write = [address](char *out) {
+    const auto write = [address, encodedSize](char *out) {
+        if (encodedSize == qsizetype(address.size())) {
+            std::memcpy(out, address.data(), address.size());
+            return;
+        }
         static constexpr char hex[] = "0123456789ABCDEF";
         const char *p = address.data();
         const char *const end = p + address.size();
@@ -302,18 +315,19 @@ AddressText percentEncodedBeyondAscii(std::string_view address, qsizetype encode
     return AddressText(std::move(encoded));
 }
 
-// The percent-decoded path of an address, written into `path`.
-void setPathUtf8(std::string_view part, AddressPath &path)
+// The percent-decoded path of an address, written into `path`; whether it holds a percent sign or the
+// Kelvin sign is looked for unless the caller knows.
+void setPathUtf8(std::string_view part, AddressPath &path, std::optional<bool> percent = {}, std::optional<bool> kelvinSign = {})
 {
     // Most paths of a list leave the text empty; resizing it costs a call even then.
     if (!path.text.isEmpty())
         path.text.resize(0);
     path.verbatim.reset();
     path.bytewise = false;
-    if (std::memchr(part.data(), '%', part.size()) == nullptr) {
+    if (!(percent ? *percent : std::memchr(part.data(), '%', part.size()) != nullptr)) {
         path.verbatim = part;
         // The Kelvin sign is the one character beyond ASCII that the rules' lower case makes a letter.
-        if (path.bytesWillDo && part.find("\xE2\x84\xAA") == std::string_view::npos)
+        if (path.bytesWillDo && !(kelvinSign ? *kelvinSign : part.find("\xE2\x84\xAA") != std::string_view::npos))
             path.bytewise = true;
         else
             PlaylistTextUtf8::appendUtf16(path.text, part);
@@ -472,10 +486,13 @@ std::optional<AddressText> AddressReader::readUtf8(std::string_view address, Ori
     }
     if (originEnd != std::string_view::npos) {
         qsizetype encodedSize = qsizetype(address.size());
-        size_t pathEnd = address.size();
-        if (isWrittenTail(address.substr(originEnd), encodedSize, pathEnd)) {
-            if (where)
-                *where = OriginSplit{originEnd, originEnd + pathEnd};
+        OriginSplit split;
+        if (isWrittenTail(address.substr(originEnd), encodedSize, split)) {
+            if (where) {
+                *where = split;
+                where->originEnd = originEnd;
+                where->pathEnd += originEnd;
+            }
             return percentEncodedBeyondAscii(address, encodedSize, m_arena);
         }
     }
@@ -502,7 +519,7 @@ std::optional<AddressText> AddressReader::addressUtf8(std::string_view text, Add
         if (split.originEnd == std::string_view::npos)
             addressPathUtf8(address, path);
         else
-            setPathUtf8(address.substr(split.originEnd, split.pathEnd - split.originEnd), path);
+            setPathUtf8(address.substr(split.originEnd, split.pathEnd - split.originEnd), path, split.pathHasPercent, split.pathHasKelvinSign);
         return quick;
     }
     if (!hasScheme(address))
@@ -614,7 +631,7 @@ const GroupTexts &Maker::addUtf8Group(size_t hash, std::string_view groupName)
     return made;
 }
 
-QString Maker::extensionUtf8(std::string_view extension)
+const QString &Maker::extensionUtf8(std::string_view extension)
 {
     for (const RecentExtension &recent : m_recentExtensions) {
         if (recent.bytes.size() == extension.size() && !recent.bytes.empty() && recent.bytes == extension)
@@ -659,8 +676,7 @@ void Maker::fill(MediaItem &item, MediaKind kind, PackedText name, AddressText a
     text[word.size()] = '-';
     char *const digits = text + word.size() + 1;
     const auto written = std::to_chars(digits, text + sizeof(text), m_counter);
-    item.id = texts.ascii(std::string_view(text, size_t(written.ptr - text)));
-    item.streamID = sharedTail(item.id, written.ptr - digits);
+    std::tie(item.id, item.streamID) = texts.asciiWithTail(std::string_view(text, size_t(written.ptr - text)), written.ptr - digits);
     item.name = std::move(name);
     item.kind = kind;
     item.directURL = std::move(address);

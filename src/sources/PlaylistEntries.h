@@ -38,11 +38,13 @@ struct AddressPath
 };
 
 // Where the server part ("scheme://authority") and the path of an address in UTF-8 end; npos when it
-// has no "://" after its first colon.
+// has no "://" after its first colon. With them, what the path holds that its decoding has to look at.
 struct OriginSplit
 {
     size_t originEnd = std::string_view::npos;
     size_t pathEnd = std::string_view::npos;
+    bool pathHasPercent = true;
+    bool pathHasKelvinSign = true;
 };
 
 struct Address
@@ -128,8 +130,8 @@ public:
     const GroupTexts &groupUtf8(std::string_view groupName);
     // The extension text, shared between entries that use the same one.
     QString extension(QStringView extension);
-    // The same for an extension in UTF-8 bytes that outlive the maker.
-    QString extensionUtf8(std::string_view extension);
+    // The same for an extension in UTF-8 bytes that outlive the maker, valid until the next call.
+    const QString &extensionUtf8(std::string_view extension);
 
     // An entry numbered by the current counter, with its kind, name, address, extension and group.
     MediaItem item(MediaKind kind, const QString &name, const Address &address, const GroupTexts &group);

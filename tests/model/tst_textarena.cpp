@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::string_view viewOf(const QByteArray &bytes)
@@ -151,6 +153,36 @@ private Q_SLOTS:
         const void *const last = blockOf(texts.back());
         const auto inLast = std::count_if(texts.begin(), texts.end(), [last](const QString &text) { return blockOf(text) == last; });
         QCOMPARE(holdersOf(texts.back()), int(inLast));
+    }
+
+    // An identifier and its number share their characters and each hold the block, down to one-character
+    // identifiers that fill blocks with twice as many texts as usual.
+    void identifierTailsShareAndHoldTheirBlock_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("kind word") << u"movie-"_s;
+        QTest::newRow("number alone") << QString();
+        QTest::newRow("too long to pack") << QString(600, u'x');
+    }
+    void identifierTailsShareAndHoldTheirBlock()
+    {
+        QFETCH(QString, prefix);
+        auto arena = std::make_unique<TextArena>();
+        std::vector<std::pair<QString, QString>> ids;
+        for (int i = 0; i < 9000; ++i) {
+            const std::string number = std::to_string(i % 10);
+            ids.push_back(arena->asciiWithTail(prefix.toStdString() + number, qsizetype(number.size())));
+        }
+        arena.reset();
+
+        QCOMPARE(ids[1234].first, prefix + u"4"_s);
+        QCOMPARE(ids[1234].second, u"4"_s);
+        QCOMPARE(ids[1234].second.utf16()[1], u'\0');
+        const QString &first = ids.front().first;
+        const auto inFirst = std::count_if(ids.begin(), ids.end(), [&first](const auto &id) { return blockOf(id.first) == blockOf(first); });
+        QCOMPARE(blockOf(ids.front().second), blockOf(first));
+        QCOMPARE(holdersOf(first), prefix.size() > 512 ? 2 : int(2 * inFirst));
+        ids.clear();
     }
 
     // Packed texts and addresses take their references to a block as the other texts do.
