@@ -57,11 +57,11 @@ void PackedBytes::take(QByteArray &bytes)
     pointer.size = 0;
 }
 
-PackedBytes PackedBytes::adopted(QArrayData *block, char *at, qsizetype size)
+PackedBytes PackedBytes::adopted(QArrayData *block, char *at, qsizetype size, Zeros zeros)
 {
     const quintptr offset = quintptr(at) - quintptr(block);
     if (size == 0 || offset >= (quintptr(1) << 16) || (quintptr(block) & ~headerMask) != 0
-        || std::memchr(at, 0, size_t(size)) != nullptr) {
+        || (zeros == mayHoldZero && std::memchr(at, 0, size_t(size)) != nullptr)) {
         QByteArray bytes(QByteArray::DataPointer(static_cast<Block *>(block), at, size));
         return PackedBytes(std::move(bytes));
     }

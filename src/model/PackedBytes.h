@@ -20,9 +20,11 @@ public:
     PackedBytes() noexcept = default;
     PackedBytes(const QByteArray &bytes);
     PackedBytes(QByteArray &&bytes);
+    // Whether bytes handed over may hold a zero, or are known to hold none.
+    enum Zeros { mayHoldZero, withoutZero };
     // The `size` bytes at `at` in `block`, followed by a zero, taking over one reference to the block: how
     // a TextArena hands out the texts it packs into its shared blocks, without a QByteArray between.
-    static PackedBytes adopted(QArrayData *block, char *at, qsizetype size);
+    static PackedBytes adopted(QArrayData *block, char *at, qsizetype size, Zeros zeros = mayHoldZero);
     PackedBytes(const PackedBytes &other) noexcept
         : m_bits(other.m_bits)
     {

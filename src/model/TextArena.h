@@ -132,7 +132,8 @@ public:
         return m_bytes.take<QByteArray>(size);
     }
 
-    // `size` bytes that `write` writes, given where to write them.
+    // `size` bytes that `write` writes, given where to write them; none of them is zero (the text of an
+    // address never holds one).
     template <typename Write> PackedBytes writtenBytes(qsizetype size, Write write)
     {
         if (size == 0 || size > maxLength) {
@@ -140,8 +141,10 @@ public:
             write(bytes.data());
             return PackedBytes(std::move(bytes));
         }
-        write(m_bytes.room(size));
-        return m_bytes.takePacked(size);
+        char *const at = m_bytes.room(size);
+        write(at);
+        Q_ASSERT(std::memchr(at, 0, size_t(size)) == nullptr);
+        return m_bytes.takePacked(size, PackedBytes::withoutZero);
     }
 
 private:
@@ -235,11 +238,11 @@ private:
         }
 
         // The same bytes, packed.
-        PackedBytes takePacked(qsizetype size)
+        PackedBytes takePacked(qsizetype size, PackedBytes::Zeros zeros = PackedBytes::mayHoldZero)
         {
             static_assert(std::is_same_v<Unit, char>);
             Unit *const at = handOut(size);
-            return PackedBytes::adopted(m_block.d_ptr(), at, size);
+            return PackedBytes::adopted(m_block.d_ptr(), at, size, zeros);
         }
 
     private:

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace PlaylistTextUtf8 {
 
@@ -105,41 +108,117 @@ std::string_view withoutByteOrderMark(std::string_view text)
 }
 
 
-const char *checkedLineEnd(const char *p, const char *end)
+namespace {
+
+// The line scan's checks of the bytes beyond ASCII. A sequence beyond ASCII is checked where it begins,
+// and may run on past the bytes in view; its continuation bytes are passed over. None can hold a line
+// break: a sequence cut by one is not valid.
+class SequenceChecks
 {
-    // A sequence beyond ASCII is checked where it begins, and may run on past the bytes in view; its
-    // continuation bytes are passed over. None can hold a line break: a sequence cut by one is not valid.
-    const char *checkedTo = p;
-    const auto check = [&checkedTo, end](const char *at) {
-        if (at < checkedTo)
+public:
+    explicit SequenceChecks(const char *p, const char *end)
+        : m_checkedTo(p)
+        , m_end(end)
+    {
+    }
+
+    bool check(const char *at)
+    {
+        if (at < m_checkedTo)
             return true;
-        const int length = Utf8Bytes::sequenceLength(at, end);
-        checkedTo = at + length;
+        const int length = Utf8Bytes::sequenceLength(at, m_end);
+        m_checkedTo = at + length;
         return length > 0;
-    };
+    }
+
+    // The sequences that begin at `piece`, a bit each in `beyondAscii`, before its first line break, a bit
+    // each in `breaks`; false at one that is not valid.
+    bool checkPiece(const char *piece, unsigned breaks, unsigned beyondAscii)
+    {
+        if (breaks != 0)
+            beyondAscii &= (breaks & (0u - breaks)) - 1;
+        for (; beyondAscii != 0; beyondAscii &= beyondAscii - 1) {
+            if (!check(piece + __builtin_ctz(beyondAscii)))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const char *m_checkedTo;
+    const char *const m_end;
+};
+
+// The scan from `p` on, sixteen bytes at a time and then byte by byte.
+const char *checkedLineEndFrom(const char *p, const char *end, SequenceChecks &checks)
+{
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const unsigned breaks = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, lineFeed), _mm_cmpeq_epi8(chunk, carriageReturn))));
-        unsigned beyondAscii = unsigned(_mm_movemask_epi8(chunk));
-        if (breaks != 0)
-            beyondAscii &= (breaks & (0u - breaks)) - 1;
-        for (; beyondAscii != 0; beyondAscii &= beyondAscii - 1) {
-            if (!check(p + __builtin_ctz(beyondAscii)))
-                return nullptr;
-        }
+        if (!checks.checkPiece(p, breaks, unsigned(_mm_movemask_epi8(chunk))))
+            return nullptr;
         if (breaks != 0)
             return p + __builtin_ctz(breaks);
         p += 16;
     }
 #endif
     for (; p < end && *p != '\n' && *p != '\r'; ++p) {
-        if (uchar(*p) >= 0x80 && !check(p))
+        if (uchar(*p) >= 0x80 && !checks.check(p))
             return nullptr;
     }
     return p;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define NABRIO_LINE_SCAN_AVX2 1
+
+// Thirty-two bytes at a time where the processor can, the rest as above: lines run to hundreds of bytes.
+__attribute__((target("avx2"))) const char *checkedLineEndAvx2(const char *p, const char *end)
+{
+    SequenceChecks checks(p, end);
+    const __m256i lineFeed = _mm256_set1_epi8('\n');
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    while (end - p >= 32) {
+        const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const unsigned breaks
+            = unsigned(_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(chunk, lineFeed), _mm256_cmpeq_epi8(chunk, carriageReturn))));
+        if (!checks.checkPiece(p, breaks, unsigned(_mm256_movemask_epi8(chunk))))
+            return nullptr;
+        if (breaks != 0)
+            return p + __builtin_ctz(breaks);
+        p += 32;
+    }
+    return checkedLineEndFrom(p, end, checks);
+}
+
+using LineScan = const char *(*)(const char *, const char *);
+
+LineScan chosenLineScan()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? checkedLineEndAvx2 : checkedLineEndBy16;
+}
+#endif
+
+} // namespace
+
+const char *checkedLineEnd(const char *p, const char *end)
+{
+#if defined(NABRIO_LINE_SCAN_AVX2)
+    static const LineScan lineScan = chosenLineScan();
+    return lineScan(p, end);
+#else
+    return checkedLineEndBy16(p, end);
+#endif
+}
+
+const char *checkedLineEndBy16(const char *p, const char *end)
+{
+    SequenceChecks checks(p, end);
+    return checkedLineEndFrom(p, end, checks);
 }
 
 qsizetype caselessPrefixLength(std::string_view text, std::string_view asciiLower)

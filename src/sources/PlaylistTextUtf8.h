@@ -44,6 +44,8 @@ using Utf8Bytes::asciiEnd;
 // The end of the line that starts at `p`: the next line feed or carriage return, or `end`; null when
 // the bytes from `p` up to it are not valid UTF-8 (PlaylistTextUtf8::isValid).
 const char *checkedLineEnd(const char *p, const char *end);
+// The same, sixteen bytes at a time on any processor: what checkedLineEnd runs where there is no AVX2.
+const char *checkedLineEndBy16(const char *p, const char *end);
 
 // Calls `line` with every line of the text, trimmed, skipping empty ones, as PlaylistText::forEachLine.
 // The bytes are checked in the same pass: false, and no more lines, at the first that is not valid UTF-8.

@@ -192,14 +192,24 @@ private Q_SLOTS:
         const QString decoded = decoder(bytes);
         QCOMPARE(PlaylistTextUtf8::isValid(bytes), !decoder.hasError());
 
-        // The lines are checked sixteen bytes at a time: the bytes stand at every place in such a piece,
-        // between lines of text beyond ASCII.
-        for (int offset = 0; offset < 40; ++offset) {
+        // The lines are checked sixteen or thirty-two bytes at a time, as the processor allows: the bytes
+        // stand at every place in such a piece, between lines of text beyond ASCII.
+        const auto readsWhole = [](const QByteArray &text, auto scan) {
+            const char *const end = text.constData() + text.size();
+            for (const char *p = text.constData(); p < end; ++p) {
+                p = scan(p, end);
+                if (!p)
+                    return false;
+            }
+            return true;
+        };
+        for (int offset = 0; offset < 72; ++offset) {
             const QByteArray text = "\xC3\xB1\n" + QByteArray(offset, 'x') + bytes + "\r\n" + QByteArray(offset % 7, 'y') + "\xE2\x82\xAC";
             QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString wholeText = whole(text);
             const bool read = PlaylistTextUtf8::forEachLine(std::string_view(text.constData(), size_t(text.size())), [](std::string_view) {});
             QVERIFY2(read == !whole.hasError(), qPrintable(u"offset %1"_s.arg(offset)));
+            QVERIFY2(readsWhole(text, PlaylistTextUtf8::checkedLineEndBy16) == read, qPrintable(u"offset %1, by sixteen"_s.arg(offset)));
         }
     }
 
