@@ -68,4 +68,57 @@ private:
     }
 
     QExplicitlySharedDataPointer<Block> m_block;
+
+    template <typename> friend class SharedRecordSource;
+};
+
+// Hands copies of one record to many entries, their references to the block counted a batch at a time:
+// a copy then costs no atomic operation. The references not handed out are given back with the source.
+template <typename Record> class SharedRecordSource
+{
+public:
+    explicit SharedRecordSource(SharedRecord<Record> record) noexcept
+        : m_record(std::move(record))
+    {
+    }
+    SharedRecordSource(SharedRecordSource &&other) noexcept
+        : m_record(std::move(other.m_record))
+        , m_counted(std::exchange(other.m_counted, 0))
+    {
+    }
+    SharedRecordSource &operator=(SharedRecordSource &&other) noexcept
+    {
+        std::swap(m_record, other.m_record);
+        std::swap(m_counted, other.m_counted);
+        return *this;
+    }
+    ~SharedRecordSource()
+    {
+        if (m_counted > 0)
+            m_record.m_block->ref.fetchAndSubRelease(m_counted);
+    }
+
+    const SharedRecord<Record> &record() const noexcept { return m_record; }
+
+    SharedRecord<Record> copy()
+    {
+        using Block = typename SharedRecord<Record>::Block;
+        Block *const block = m_record.m_block.data();
+        if (!block)
+            return {};
+        if (m_counted == 0) {
+            block->ref.fetchAndAddRelaxed(batch);
+            m_counted = batch;
+        }
+        --m_counted;
+        SharedRecord<Record> copy;
+        copy.m_block = QExplicitlySharedDataPointer<Block>(block, QAdoptSharedDataTag{});
+        return copy;
+    }
+
+private:
+    static constexpr int batch = 1024;
+
+    SharedRecord<Record> m_record;
+    int m_counted = 0;
 };

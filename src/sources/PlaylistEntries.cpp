@@ -699,19 +699,19 @@ SharedMediaGroup Maker::sharedGroup(const GroupTexts &group, const QString &exte
 {
     // Beyond this many extensions in one group the list is not one that repeats them.
     constexpr size_t maxBlocks = 32;
-    std::vector<SharedMediaGroup> &blocks = group.blocks;
-    for (const SharedMediaGroup &block : blocks) {
-        const OptionalText &known = block->containerExtension;
+    std::vector<SharedRecordSource<MediaGroup>> &blocks = group.blocks;
+    for (SharedRecordSource<MediaGroup> &block : blocks) {
+        const OptionalText &known = block.record()->containerExtension;
         // The extensions of a list are shared texts: the same one is most often the very same text.
         if (extension.isNull() ? !known : known && (known->constData() == extension.constData() || *known == extension))
-            return block;
+            return block.copy();
     }
     MediaGroup made { .categoryID = group.categoryID, .groupTitle = group.groupTitle };
     if (!extension.isNull())
         made.containerExtension = extension;
     if (blocks.size() == maxBlocks)
         return made;
-    return blocks.emplace_back(std::move(made));
+    return blocks.emplace_back(SharedMediaGroup(std::move(made))).copy();
 }
 
 } // namespace PlaylistEntries

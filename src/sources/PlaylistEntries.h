@@ -106,7 +106,7 @@ struct GroupTexts
     PlaylistParser::KindWords words;
     // The blocks handed to the group's entries, one per extension their addresses name (or none): a
     // group's entries name a handful. The maker's own bookkeeping, hence writable through a constant group.
-    mutable std::vector<SharedMediaGroup> blocks;
+    mutable std::vector<SharedRecordSource<MediaGroup>> blocks;
 };
 
 class Maker

@@ -68,6 +68,26 @@ private Q_SLOTS:
         QCOMPARE(pool.size(), 3);
     }
 
+    // A reader hands one block to thousands of entries, counting them a batch at a time: the block lives
+    // exactly as long as the last entry that holds it.
+    void aSourceHandsOutCopiesThatHoldTheBlockExactly()
+    {
+        const QString title = fresh(u"Noticias");
+        std::vector<SharedMediaGroup> copies;
+        {
+            SharedRecordSource<MediaGroup> source(SharedMediaGroup(MediaGroup{.groupTitle = title}));
+            for (int i = 0; i < 2500; ++i)
+                copies.push_back(source.copy());
+            QVERIFY(!SharedRecordSource<MediaGroup>(SharedMediaGroup()).copy().hasBlock());
+        }
+        QCOMPARE(copies.back()->groupTitle, title);
+        QVERIFY(copies.front().sharesBlockWith(copies.back()));
+        copies.resize(1);
+        QVERIFY(!title.isDetached());
+        copies.clear();
+        QVERIFY(title.isDetached());
+    }
+
     void equalityAndHashFollowTheContents()
     {
         MediaGroupPool pool;
