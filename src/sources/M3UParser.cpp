@@ -77,22 +77,37 @@ qsizetype lastIndexOf(std::string_view line, char c)
     return at ? static_cast<const char *>(at) - line.data() : -1;
 }
 
-// One of the attribute names the reader keeps, as lists nearly always write it.
-inline bool isUsualKey(std::string_view key)
+// The attributes the reader keeps.
+enum class Key { other, tvgName, tvgLogo, tvgID, tvgChannelNumber, group };
+
+// One of the attribute names the reader keeps, as lists nearly always write it; nothing for any other name.
+inline std::optional<Key> usualKey(std::string_view key)
 {
     switch (key.size()) {
     case 6:
-        return key == "tvg-id";
+        if (key == "tvg-id")
+            return Key::tvgID;
+        break;
     case 8:
-        return key == "tvg-name" || key == "tvg-logo" || key == "tvg-chno";
+        if (key == "tvg-name")
+            return Key::tvgName;
+        if (key == "tvg-logo")
+            return Key::tvgLogo;
+        if (key == "tvg-chno")
+            return Key::tvgChannelNumber;
+        break;
     case 11:
-        return key == "group-title";
+        if (key == "group-title")
+            return Key::group;
+        break;
     default:
-        return false;
+        break;
     }
+    return std::nullopt;
 }
 
-// Calls found(key, value) for every `key="value"` of the line, in order. The key runs from just
+// Calls found(key, value, usual) for every `key="value"` of the line, in order, `usual` being what
+// `usualKey` gives for the key when it has been asked already. The key runs from just
 // after the nearest blank, colon or comma before the "=" (the text of earlier values included),
 // or from the start of the line. Each character is looked at a bounded number of times, so a
 // hostile line of a million "=" costs no more than reading it: a value is only searched for a
@@ -113,8 +128,9 @@ void forEachAttribute(std::string_view line, Found &&found)
             equals = indexOf(line, char('='), equals + 1);
             continue;
         }
+        std::optional<Key> usual;
         if (scanned > 0 && isKeySeparator(line[size_t(scanned)])
-            && isUsualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1)))) {
+            && (usual = usualKey(line.substr(size_t(scanned + 1), size_t(equals - scanned - 1))))) {
             // The usual names hold no separator: the one just before them is the last.
             lastSeparator = scanned;
         } else if (const qsizetype separator = lastKeySeparator(line, scanned, equals); separator >= 0) {
@@ -128,7 +144,7 @@ void forEachAttribute(std::string_view line, Found &&found)
         if (valueEnd < 0)
             valueEnd = size;
         if (!key.empty())
-            found(key, line.substr(size_t(valueStart), size_t(valueEnd - valueStart)));
+            found(key, line.substr(size_t(valueStart), size_t(valueEnd - valueStart)), usual);
         unsearchedBegin = valueStart;
         unsearchedEnd = valueEnd;
         scanned = valueEnd + 1;
@@ -180,9 +196,6 @@ struct Pending
     void clear() { *this = Pending(); }
 };
 
-// The attributes the reader keeps.
-enum class Key { other, tvgName, tvgLogo, tvgID, tvgChannelNumber, group };
-
 // ASCII letters compared lower-cased; both texts ASCII.
 bool asciiEqualsCaseless(std::string_view text, std::string_view asciiLower)
 {
@@ -230,8 +243,8 @@ Key asciiKey(std::string_view key)
 // them (the Kelvin sign) stands for an ASCII letter.
 Key keyOf(std::string_view key)
 {
-    if (isUsualKey(key))
-        return asciiKey(key);
+    if (const std::optional<Key> usual = usualKey(key))
+        return *usual;
     uchar any = 0;
     for (const char c : key)
         any |= uchar(c);
@@ -255,8 +268,8 @@ Key keyOf(std::string_view key)
 void readExtinf(std::string_view line, Pending &pending)
 {
     Pending extinf;
-    forEachAttribute(line, [&extinf](std::string_view key, std::string_view value) {
-        switch (keyOf(key)) {
+    forEachAttribute(line, [&extinf](std::string_view key, std::string_view value, std::optional<Key> usual) {
+        switch (usual ? *usual : keyOf(key)) {
         case Key::tvgName:
             extinf.tvgName.set(value);
             break;
@@ -302,7 +315,7 @@ QHash<QString, QString> parseAttributes(QStringView line)
 {
     const QByteArray utf8 = line.toUtf8();
     QHash<QString, QString> attributes;
-    forEachAttribute(std::string_view(utf8.constData(), size_t(utf8.size())), [&attributes](std::string_view key, std::string_view value) {
+    forEachAttribute(std::string_view(utf8.constData(), size_t(utf8.size())), [&attributes](std::string_view key, std::string_view value, auto) {
         QString lowered = PlaylistTextUtf8::toQString(key);
         for (QChar &c : lowered)
             c = QChar(folded(c.unicode()));
