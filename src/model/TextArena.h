@@ -79,11 +79,11 @@ public:
         return m_characters.take<QString>(size);
     }
 
-    // The same, with its last `tailSize` characters (at least one) as a text that shares its storage.
+    // The same, with its last `tailSize` characters as a text that shares its storage, as sharedTail gives them.
     std::pair<QString, QString> asciiWithTail(std::string_view ascii, qsizetype tailSize)
     {
         QString text = this->ascii(ascii);
-        if (ascii.empty() || qsizetype(ascii.size()) > maxLength) {
+        if (ascii.empty() || qsizetype(ascii.size()) > maxLength || tailSize <= 0) {
             QString tail = sharedTail(text, tailSize);
             return {std::move(text), std::move(tail)};
         }
