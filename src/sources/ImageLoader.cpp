@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -80,6 +81,14 @@ private:
 
     bool m_narrowed = false;
 };
+
+// Deletions of cleared folders run one at a time: two deleting one folder at once each fail on the files
+// the other deleted first, and then neither removes the folder.
+QMutex &clearedFolderDeletions()
+{
+    static QMutex mutex;
+    return mutex;
+}
 
 } // namespace
 
@@ -361,7 +370,10 @@ QFuture<void> ImageLoader::clearDiskCache()
         const QString aside = folder + QLatin1String(clearedSuffix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (QFileInfo::exists(folder) && QDir().rename(folder, aside)) {
             cache->useFolder(folder);
-            (void)QtConcurrent::run([aside] { QDir(aside).removeRecursively(); });
+            (void)QtConcurrent::run([aside] {
+                const QMutexLocker lock(&clearedFolderDeletions());
+                QDir(aside).removeRecursively();
+            });
         }
         // Empties what is left and counts the size again: nothing, once the folder was moved.
         m_diskCache->clear();
@@ -371,6 +383,7 @@ QFuture<void> ImageLoader::clearDiskCache()
 
 void ImageLoader::removeClearedFolders(const QString &diskCacheFolder)
 {
+    const QMutexLocker lock(&clearedFolderDeletions());
     const QFileInfo cache(diskCacheFolder);
     const QString prefix = cache.fileName() + QLatin1String(clearedSuffix);
     const QStringList leftovers = cache.dir().entryList({ prefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);

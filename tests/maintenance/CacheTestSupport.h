@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -29,6 +30,15 @@ struct CacheFixture
     std::unique_ptr<ImageLoader> images;
 
     CacheFixture() { images = std::make_unique<ImageLoader>(imageFolder()); }
+    // The artwork's background deletions end before the folder goes: deleting the same files from two
+    // threads at once leaves folders behind.
+    ~CacheFixture()
+    {
+        images.reset();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    CacheFixture(const CacheFixture &) = delete;
+    CacheFixture &operator=(const CacheFixture &) = delete;
 
     QString folder() const { return dir.path(); }
     QString imageFolder() const { return dir.path() + QStringLiteral("/ImageCache"); }
