@@ -3,8 +3,35 @@
 #include <QDir>
 #include <QDirIterator>
 
+#include <vector>
+
+namespace {
+
+// Data folders are removed when the process ends, not with their test: services the application owns
+// write their last saves into the data folder as the application goes, after the test object.
+struct FoldersRemovedAtExit
+{
+    std::vector<QString> paths;
+
+    ~FoldersRemovedAtExit()
+    {
+        for (const QString &path : paths)
+            QDir(path).removeRecursively();
+    }
+};
+
+FoldersRemovedAtExit &foldersRemovedAtExit()
+{
+    static FoldersRemovedAtExit folders;
+    return folders;
+}
+
+} // namespace
+
 TestDataFolder::TestDataFolder()
 {
+    m_dir.setAutoRemove(false);
+    foldersRemovedAtExit().paths.push_back(m_dir.path());
     qputenv("NABRIO_DATA_DIR", m_dir.path().toUtf8());
 }
 
