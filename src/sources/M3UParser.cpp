@@ -209,20 +209,13 @@ bool asciiEqualsCaseless(std::string_view text, std::string_view asciiLower)
     return true;
 }
 
-// The key of an all-ASCII attribute name, told by its length first; names as lists nearly always write
-// them are compared whole first.
+// The key of an all-ASCII attribute name that `usualKey` did not know, its letters compared in either case.
 Key asciiKey(std::string_view key)
 {
     switch (key.size()) {
     case 6:
-        return key == "tvg-id" || asciiEqualsCaseless(key, "tvg-id") ? Key::tvgID : Key::other;
+        return asciiEqualsCaseless(key, "tvg-id") ? Key::tvgID : Key::other;
     case 8:
-        if (key == "tvg-name")
-            return Key::tvgName;
-        if (key == "tvg-logo")
-            return Key::tvgLogo;
-        if (key == "tvg-chno")
-            return Key::tvgChannelNumber;
         if (!asciiEqualsCaseless(key.substr(0, 4), "tvg-"))
             return Key::other;
         if (asciiEqualsCaseless(key.substr(4), "name"))
@@ -233,7 +226,7 @@ Key asciiKey(std::string_view key)
             return Key::tvgChannelNumber;
         return Key::other;
     case 11:
-        return key == "group-title" || asciiEqualsCaseless(key, "group-title") ? Key::group : Key::other;
+        return asciiEqualsCaseless(key, "group-title") ? Key::group : Key::other;
     default:
         return Key::other;
     }
